@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ClientBoxes.h"
+
+#include <QList>
+#include <QString>
+#include <span>
+
+class DataControl;
+class DataNavigator;
+class QGridLayout;
+class QTabWidget;
+class QWidget;
+class RecordScrollBar;
+
+// The record part that the client windows share: a data control, the framed boxes bound to it
+// on the pages of a tab strip, and under them a record scroll bar and a navigator.
+namespace ClientRecord {
+
+struct Parts {
+    DataControl* control;
+    QList<ClientBoxes::Built> boxes;
+    RecordScrollBar* scrollBar;
+    DataNavigator* navigator;
+};
+
+// A page of the tab strip with an empty grid for its boxes.
+QGridLayout* addPage(QTabWidget* tabs, const QString& caption);
+
+// Makes the control (a child of window) and the boxes of the table in the grids of their tabs,
+// then the scroll bar, running up to scrollMaximum, and the navigator (children of barsParent,
+// so that they follow the boxes in the focus order). The navigator leaves its errors to the
+// window's own handler. A write that holds a text too long for its field of the table is
+// refused: the box's tab is shown and the box says so.
+Parts build(QWidget* window, QWidget* barsParent, const QString& table,
+            std::span<const ClientBoxes::FramedBox> boxes, QTabWidget* tabs,
+            const QList<QGridLayout*>& grids, int scrollMaximum, const QString& navigatorCaption);
+
+// Points the control at the current file, with the user's name, and its rows.
+void open(DataControl* control, const QString& recordSource);
+
+} // namespace ClientRecord
