@@ -8,7 +8,6 @@
 
 class DataControl;
 class DataNavigator;
-class QGridLayout;
 class QTabWidget;
 class QWidget;
 class RecordScrollBar;
@@ -19,22 +18,22 @@ namespace ClientRecord {
 
 struct Parts {
     DataControl* control;
-    QList<ClientBoxes::Built> boxes;
+    BoxTable::Built boxes;
     RecordScrollBar* scrollBar;
     DataNavigator* navigator;
 };
 
-// A page of the tab strip with an empty grid for its boxes.
-QGridLayout* addPage(QTabWidget* tabs, const QString& caption);
+// A page of the tab strip for each caption, with an empty grid for its boxes.
+QList<QWidget*> addPages(QTabWidget* tabs, std::span<const char* const> captions);
 
-// Makes the control (a child of window) and the boxes of the table in the grids of their tabs,
+// Makes the control (a child of window) and the boxes of the table on the pages of their tabs,
 // then the scroll bar, running up to scrollMaximum, and the navigator (children of barsParent,
 // so that they follow the boxes in the focus order). The navigator leaves its errors to the
 // window's own handler. A write that holds a text too long for its field of the table is
 // refused: the box's tab is shown and the box says so.
 Parts build(QWidget* window, QWidget* barsParent, const QString& table,
-            std::span<const ClientBoxes::FramedBox> boxes, QTabWidget* tabs,
-            const QList<QGridLayout*>& grids, int scrollMaximum, const QString& navigatorCaption);
+            std::span<const BoxTable::Part> boxes, QTabWidget* tabs, const QList<QWidget*>& pages,
+            int scrollMaximum, const QString& navigatorCaption);
 
 // Points the control at the current file, with the user's name, and its rows.
 void open(DataControl* control, const QString& recordSource);
