@@ -314,6 +314,21 @@ private Q_SLOTS:
         QCOMPARE(Fixtures::contents(hot), Fixtures::contents(other));
     }
 
+    // A row is found by its values only where exactly one row holds them, Null and letter case
+    // counting: two equal rows, or none, give nothing.
+    void aRowIsFoundAgainByItsValues() {
+        const Database db = Database::open(m_good);
+        db.exec("CREATE TABLE t (a TEXT, b TEXT)");
+        db.exec("INSERT INTO t VALUES ('one', NULL), ('Two', 'x'), ('two', 'x'), ('dup', 'd'), "
+                "('dup', 'd')");
+        const QStringList columns{"a", "b"};
+        QCOMPARE(db.rowHolding("t", columns, {"one", QVariant()}), std::optional<qint64>(1));
+        QCOMPARE(db.rowHolding("t", columns, {"two", "x"}), std::optional<qint64>(3));
+        QCOMPARE(db.rowHolding("t", columns, {"one", ""}), std::nullopt);
+        QCOMPARE(db.rowHolding("t", columns, {"dup", "d"}), std::nullopt);
+        QCOMPARE(db.rowHolding("t", columns, {"none", "x"}), std::nullopt);
+    }
+
     void functionsOfTheProgramRunInStatements() {
         const Database db = Database::open(m_good);
         db.defineFunction("twice", 1, [](const QVariantList& a) -> QVariant {

@@ -921,6 +921,24 @@ qint64 Database::insertRow(const QString& sql, const QVariantList& params) const
     return sqlite3_last_insert_rowid(handle());
 }
 
+std::optional<qint64> Database::rowHolding(const QString& table, const QStringList& columns,
+                                           const QVariantList& values) const {
+    QStringList conditions;
+    QVariantList params;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        conditions << holds(RecordSource::quoteName(columns.at(i)), values.value(i), params);
+    const QString sql =
+        QStringLiteral("SELECT rowid FROM %1%2 LIMIT 2")
+            .arg(RecordSource::quoteName(table),
+                 conditions.isEmpty()
+                     ? QString()
+                     : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")));
+    const QList<qint64> found = rowIds(sql, params);
+    if (found.size() != 1)
+        return std::nullopt;
+    return found.first();
+}
+
 QStringList Database::readRows(const QString& sql, const QVariantList& params,
                                const std::function<bool(QVariantList& row)>& fn,
                                TextForm text) const {

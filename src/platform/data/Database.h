@@ -61,6 +61,12 @@ public:
     // row as it was read. A text with NUL characters, which the write's parameters lose, is
     // compared by its bytes.
     static QString holds(const QString& column, const QVariant& value, QVariantList& params);
+    // The row id of the one row of a table whose columns hold the values given (compared as
+    // `holds` compares them), or nothing when no row or several rows do: a row found again by
+    // what was read of it once its row id leads elsewhere (a compaction renumbers the rows of
+    // a table that has no integer key). Throws AppError when the engine fails.
+    std::optional<qint64> rowHolding(const QString& table, const QStringList& columns,
+                                     const QVariantList& values) const;
     // Translates a statement written in the Jet dialect, then runs it.
     QSqlQuery execJet(const QString& jetSql, const QVariantList& params = {}) const;
     // Steps a query of this file to its next row: false at the end; a row that cannot be read
