@@ -260,19 +260,26 @@ private Q_SLOTS:
                                   ".tmp-0123abcd"};
         for (const QString& name : notOurs)
             Fixtures::writeFile(folder + '/' + name, "someone's");
+        // A user's file under a work name is no leftover: its content is not the engine's.
+        const QString users = ".report.txt.tmp-0123abcd";
         for (const QString& where : {folder, ProgramFolder::path()}) {
-            Fixtures::writeFile(where + "/.practice.mdb.tmp-0123abcd", "half a file");
-            Fixtures::writeFile(where + "/.practice.mdb.tmp-0123abcd-journal", "its journal");
-            Fixtures::writeFile(where + "/.gone.mdb.tmp-deadbeef-journal", "a journal alone");
+            Fixtures::writeFile(where + "/.practice.mdb.tmp-0123abcd",
+                                Fixtures::halfBuiltDatabase());
+            Fixtures::writeFile(where + "/.practice.mdb.tmp-0123abcd-journal",
+                                Fixtures::hotJournal());
+            Fixtures::writeFile(where + "/.gone.mdb.tmp-deadbeef-journal", Fixtures::hotJournal());
+            Fixtures::writeFile(where + '/' + users, "Dear Mr. Smith,\n");
         }
-        QCOMPARE(Fixtures::workFiles(folder).size(), 4);
+        QCOMPARE(Fixtures::workFiles(folder).size(), 5);
 
         start();
 
-        QCOMPARE(Fixtures::workFiles(folder), QStringList{QFileInfo(live.path()).fileName()});
-        QCOMPARE(Fixtures::workFiles(ProgramFolder::path()), QStringList());
+        QCOMPARE(Fixtures::workFiles(folder),
+                 QStringList({QFileInfo(live.path()).fileName(), users}));
+        QCOMPARE(Fixtures::workFiles(ProgramFolder::path()), QStringList{users});
         for (const QString& name : notOurs)
             QCOMPARE(Fixtures::readFile(folder + '/' + name), QByteArray("someone's"));
+        QCOMPARE(Fixtures::readFile(folder + '/' + users), QByteArray("Dear Mr. Smith,\n"));
         QCOMPARE(openChildWindows().size(), 2);
     }
 

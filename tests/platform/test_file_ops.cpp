@@ -8,7 +8,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +33,90 @@ public:
 private:
     QProcess m_process;
 };
+
+// Another program that has a file open without a lock (a viewer, a copy under way), until it
+// is let go.
+class OpenHolder {
+public:
+    explicit OpenHolder(const QString& path) {
+        m_process.start(QStringLiteral("sh"),
+                        {QStringLiteral("-c"),
+                         QStringLiteral("exec 3<\"$1\" && echo open && read x"),
+                         QStringLiteral("sh"), path});
+        if (!m_process.waitForReadyRead(10000))
+            qFatal("the holder did not open %s", qPrintable(path));
+    }
+    ~OpenHolder() { release(); }
+    void release() {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+};
+
+// A database file as the engine writes it. Written as bytes: a database made in the folder
+// would clean the folder up first.
+QString databaseAt(const QString& path) {
+    static const QByteArray bytes =
+        Fixtures::readFile(Fixtures::newDatabase(TestSupport::newFolder() + "/made.mdb"));
+    return Fixtures::writeFile(path, bytes);
+}
+
+// What stands under a work name: nothing, or bytes of one of these kinds.
+enum Kind { None, Engine, Empty, HalfBuilt, Unsynced, Hot, HotOfOldFile, Text };
+
+void put(const QString& path, int kind) {
+    switch (kind) {
+    case Engine:
+        databaseAt(path);
+        break;
+    case Empty:
+        Fixtures::writeFile(path, "");
+        break;
+    case HalfBuilt:
+        Fixtures::writeFile(path, Fixtures::halfBuiltDatabase());
+        break;
+    case Unsynced:
+        Fixtures::writeFile(path, Fixtures::unsyncedJournal());
+        break;
+    case Hot:
+        Fixtures::writeFile(path, Fixtures::hotJournal());
+        break;
+    case HotOfOldFile:
+        // The file had 3 pages before: rolled back, it would not be empty.
+        Fixtures::writeFile(path, Fixtures::hotJournal().replace(16, 4, "\0\0\0\3"));
+        break;
+    case Text:
+        Fixtures::writeFile(path, "Dear Mr. Smith,\n");
+        break;
+    }
+}
+
+// Runs the clean-up of a folder as a user who may not read `unreadable` (root reads every
+// file, so a child process drops to nobody for it, in the folder that nobody may write).
+void cleanUpUnableToRead(const QString& folder, const QString& unreadable) {
+    QVERIFY(QFile::setPermissions(unreadable, QFileDevice::WriteOwner));
+    if (::geteuid() != 0) {
+        FileOps::removeStaleWorkFiles(folder);
+        return;
+    }
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t nobody = 65534;
+        const bool dropped = ::chdir(QFile::encodeName(folder).constData()) == 0 &&
+                             ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 &&
+                             ::setuid(nobody) == 0;
+        if (dropped)
+            FileOps::removeStaleWorkFiles(QStringLiteral("."));
+        ::_exit(dropped ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
 
 // Whether a lock on the file can be taken now, through a descriptor of its own.
 bool lockable(const QString& path) {
@@ -96,20 +182,26 @@ private Q_SLOTS:
     // What a killed program left goes; a work file that a process holds, and everything that is
     // not exactly a work file, stays.
     void onlyWorkFilesThatNoProcessHoldsAreRemoved() {
-        const QString stale = Fixtures::writeFile(m_folder + "/.a.mdb.tmp-0000beef", "half");
-        Fixtures::writeFile(stale + "-journal", "its journal");
-        const QString orphan = Fixtures::writeFile(m_folder + "/.b.mdb.tmp-12345678-journal", "j");
-        const QString elsewhere = Fixtures::writeFile(m_folder + "/.c.mdb.tmp-0badcafe", "live");
-        Fixtures::writeFile(elsewhere + "-journal", "live journal");
+        const QString stale = Fixtures::newDatabase(m_folder + "/.a.mdb.tmp-0000beef");
+        Fixtures::writeFile(stale + "-journal", Fixtures::hotJournal());
+        const QString orphan =
+            Fixtures::writeFile(m_folder + "/.b.mdb.tmp-12345678-journal", Fixtures::hotJournal());
+        const QString elsewhere = Fixtures::newDatabase(m_folder + "/.c.mdb.tmp-0badcafe");
+        Fixtures::writeFile(elsewhere + "-journal", Fixtures::hotJournal());
         const LockHolder otherInstance(elsewhere);
         // A file this process has open is never probed: closing the probe would drop the
         // engine's locks on it.
         const QString here = Fixtures::newDatabase(m_folder + "/.d.mdb.tmp-00c0ffee");
         const Database open = Database::open(here);
-        const QStringList notOurs{".a.mdb.tmp-0000BEEF", "a.mdb.tmp-0000beef", ".a.mdb.tmp-0000bee",
-                                  ".a.mdb.tmp-0000beef~", "a.mdb"};
+        const QStringList notOurs{".a.mdb.tmp-0000BEEF",
+                                  "a.mdb.tmp-0000beef",
+                                  ".a.mdb.tmp-0000bee",
+                                  ".a.mdb.tmp-0000beef~",
+                                  "a.mdb",
+                                  ".tmp-0000beef"};
+        const QByteArray database = Fixtures::readFile(stale);
         for (const QString& name : notOurs)
-            Fixtures::writeFile(m_folder + '/' + name, "someone's");
+            Fixtures::writeFile(m_folder + '/' + name, database);
         // A folder or a link under a work name is no work file either; a link's file stays.
         QVERIFY(QDir().mkpath(m_folder + "/.e.mdb.tmp-0000abcd"));
         QVERIFY(QFile::link(m_folder + "/a.mdb", m_folder + "/.f.mdb.tmp-0000abcd"));
@@ -119,14 +211,98 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(stale));
         QVERIFY(!QFileInfo::exists(stale + "-journal"));
         QVERIFY(!QFileInfo::exists(orphan));
-        QCOMPARE(Fixtures::readFile(elsewhere), QByteArray("live"));
-        QCOMPARE(Fixtures::readFile(elsewhere + "-journal"), QByteArray("live journal"));
+        QVERIFY(Fixtures::readFile(elsewhere).startsWith("SQLite format 3"));
+        QCOMPARE(Fixtures::readFile(elsewhere + "-journal"), Fixtures::hotJournal());
         QVERIFY(QFileInfo::exists(here));
         QVERIFY(open.hasTable("Projects"));
         for (const QString& name : notOurs)
-            QCOMPARE(Fixtures::readFile(m_folder + '/' + name), QByteArray("someone's"));
+            QCOMPARE(Fixtures::readFile(m_folder + '/' + name), database);
         QVERIFY(QFileInfo(m_folder + "/.e.mdb.tmp-0000abcd").isDir());
         QVERIFY(QFileInfo(m_folder + "/.f.mdb.tmp-0000abcd").isSymLink());
+    }
+
+    // A name is no proof: a leftover goes only with the content that a killed transfer leaves,
+    // and its journal only when that is the engine's too.
+    void leftoversAreKnownByTheirContent_data() {
+        QTest::addColumn<int>("work");
+        QTest::addColumn<int>("journal");
+        QTest::addColumn<bool>("workGoes");
+        QTest::addColumn<bool>("journalGoes");
+        QTest::newRow("database, hot journal") << int(Engine) << int(Hot) << true << true;
+        QTest::newRow("database alone") << int(Engine) << int(None) << true << false;
+        QTest::newRow("database, unsynced journal") << int(Engine) << int(Unsynced) << true << true;
+        QTest::newRow("database, empty journal") << int(Engine) << int(Empty) << true << true;
+        QTest::newRow("database, a text as journal") << int(Engine) << int(Text) << true << false;
+        QTest::newRow("empty, nothing written yet") << int(Empty) << int(None) << true << false;
+        QTest::newRow("empty, journal just made") << int(Empty) << int(Empty) << true << true;
+        QTest::newRow("empty, unsynced journal") << int(Empty) << int(Unsynced) << true << true;
+        QTest::newRow("first page unwritten, hot journal")
+            << int(HalfBuilt) << int(Hot) << true << true;
+        QTest::newRow("first page unwritten, unsynced journal")
+            << int(HalfBuilt) << int(Unsynced) << false << false;
+        QTest::newRow("first page unwritten alone")
+            << int(HalfBuilt) << int(None) << false << false;
+        QTest::newRow("first page unwritten, journal of an older file")
+            << int(HalfBuilt) << int(HotOfOldFile) << false << false;
+        QTest::newRow("a user's text") << int(Text) << int(None) << false << false;
+        QTest::newRow("a user's text, empty journal") << int(Text) << int(Empty) << false << false;
+        QTest::newRow("a user's text, unsynced journal")
+            << int(Text) << int(Unsynced) << false << false;
+        QTest::newRow("hot journal alone") << int(None) << int(Hot) << false << true;
+        QTest::newRow("unsynced journal alone") << int(None) << int(Unsynced) << false << true;
+        QTest::newRow("empty journal alone") << int(None) << int(Empty) << false << false;
+        QTest::newRow("a text as journal alone") << int(None) << int(Text) << false << false;
+    }
+    void leftoversAreKnownByTheirContent() {
+        QFETCH(int, work);
+        QFETCH(int, journal);
+        QFETCH(bool, workGoes);
+        QFETCH(bool, journalGoes);
+        const QString path = m_folder + "/.report.txt.tmp-0123abcd";
+        put(path, work);
+        put(path + "-journal", journal);
+        const QByteArray workBytes = Fixtures::readFile(path);
+        const QByteArray journalBytes = Fixtures::readFile(path + "-journal");
+
+        FileOps::removeStaleWorkFiles(m_folder);
+
+        QCOMPARE(QFileInfo::exists(path), work != None && !workGoes);
+        QCOMPARE(QFileInfo::exists(path + "-journal"), journal != None && !journalGoes);
+        if (QFileInfo::exists(path))
+            QCOMPARE(Fixtures::readFile(path), workBytes);
+        if (QFileInfo::exists(path + "-journal"))
+            QCOMPARE(Fixtures::readFile(path + "-journal"), journalBytes);
+    }
+
+    // A file that another program has open, with no lock, stays with its partner; once let go,
+    // both go.
+    void leftoversThatAProcessHasOpenStay() {
+        const QString work = databaseAt(m_folder + "/.a.mdb.tmp-0000beef");
+        Fixtures::writeFile(work + "-journal", Fixtures::hotJournal());
+        const QString partner = databaseAt(m_folder + "/.b.mdb.tmp-0000cafe");
+        const QString journal = Fixtures::writeFile(partner + "-journal", Fixtures::hotJournal());
+        const QString orphan =
+            Fixtures::writeFile(m_folder + "/.c.mdb.tmp-12345678-journal", Fixtures::hotJournal());
+        const QStringList all = Fixtures::workFiles(m_folder);
+        {
+            OpenHolder holders[] = {OpenHolder(work), OpenHolder(journal), OpenHolder(orphan)};
+            FileOps::removeStaleWorkFiles(m_folder);
+            QCOMPARE(Fixtures::workFiles(m_folder), all);
+            holders[0].release();
+            FileOps::removeStaleWorkFiles(m_folder);
+            QCOMPARE(Fixtures::workFiles(m_folder), all.mid(2));
+        }
+        FileOps::removeStaleWorkFiles(m_folder);
+        QCOMPARE(Fixtures::workFiles(m_folder), QStringList());
+    }
+
+    // What cannot be read cannot be shown to be ours.
+    void anUnreadableLeftoverStays() {
+        const QString unreadable = databaseAt(m_folder + "/.a.mdb.tmp-0000beef");
+        const QString readable = databaseAt(m_folder + "/.b.mdb.tmp-0000cafe");
+        cleanUpUnableToRead(m_folder, unreadable);
+        QVERIFY(QFileInfo::exists(unreadable));
+        QVERIFY(!QFileInfo::exists(readable));
     }
 };
 

@@ -28,6 +28,32 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
     return path;
 }
 
+QByteArray halfBuiltDatabase() {
+    return QByteArray(4096, '\0') + QByteArray(4096, 'p');
+}
+
+namespace {
+// A journal's header, as long as a sector: magic, record count, checksum seed, the file's
+// pages before the transaction (none for a file being built), sector size, page size.
+QByteArray journalHeader(const QByteArray& magic) {
+    QByteArray header = magic + QByteArray::fromHex("00000000"
+                                                    "5eed5eed"
+                                                    "00000000"
+                                                    "00000200"
+                                                    "00001000");
+    header.resize(512, '\0');
+    return header;
+}
+} // namespace
+
+QByteArray unsyncedJournal() {
+    return journalHeader(QByteArray(8, '\0'));
+}
+
+QByteArray hotJournal() {
+    return journalHeader(QByteArray::fromHex("d9d505f920a163d7"));
+}
+
 QString hardLink(const QString& file, const QString& link) {
     if (::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()) != 0)
         qFatal("cannot link %s", qPrintable(link));

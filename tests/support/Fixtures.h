@@ -16,6 +16,12 @@ QString hardLink(const QString& file, const QString& link);
 // The names of the work files of transfers (".<name>.tmp-<8 hex digits>" and their journals)
 // in a folder.
 QStringList workFiles(const QString& folder);
+// What a transfer killed halfway leaves under a work name, as the engine writes it: a database
+// whose first page is not written yet (the engine writes it last), and the journal beside it,
+// before its header is on disk (magic still zero) or after (hot: the next open rolls back).
+QByteArray halfBuiltDatabase();
+QByteArray unsyncedJournal();
+QByteArray hotJournal();
 // A new database file with the full schema and the default rows.
 QString newDatabase(const QString& path);
 // A copy of a database file cut short to the given number of bytes.

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,39 +38,6 @@ std::optional<Identity> identityOf(int fd) {
     if (::fstat(fd, &info) != 0)
         return std::nullopt;
     return Identity(info.st_dev, info.st_ino);
-}
-
-// Whether this process has the file open: a descriptor of its own, or one of the engine's.
-// Such a file is never opened for a probe, since closing the probe would drop the process's
-// engine locks on it.
-bool openInThisProcess(const Identity& file) {
-    const QDir descriptors(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : descriptors.entryList(QDir::AllEntries | QDir::System))
-        if (identityOf(descriptors.filePath(fd)) == file)
-            return true;
-    return false;
-}
-
-// Removes a plain file that no process holds: not open here, and not locked by another.
-// Returns whether it is gone.
-bool removeIfUnheld(const QString& path) {
-    struct stat info {};
-    const QByteArray name = QFile::encodeName(path);
-    if (::lstat(name.constData(), &info) != 0)
-        return errno == ENOENT;
-    const Identity file(info.st_dev, info.st_ino);
-    if (!S_ISREG(info.st_mode) || openInThisProcess(file))
-        return false;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool removed = false;
-    // Unlinked under the lock, and only if the name still leads to the file locked.
-    if (identityOf(fd) == file && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        identityOf(path, false) == file)
-        removed = ::unlink(name.constData()) == 0;
-    ::close(fd);
-    return removed;
 }
 
 FileOps::RenameFault& renameFault() {
@@ -168,25 +134,6 @@ WorkFile::~WorkFile() {
             ::unlink(QFile::encodeName(m_path + Journal).constData());
     }
     ::close(m_fd);
-}
-
-void removeStaleWorkFiles(const QString& folder) {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.tmp-[0-9a-f]{8}$"));
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    QStringList journals;
-    for (const QString& name : names) {
-        if (name.endsWith(Journal) && pattern.match(name.chopped(Journal.size())).hasMatch())
-            journals << name;
-        else if (pattern.match(name).hasMatch() && removeIfUnheld(dir.filePath(name)))
-            removeIfUnheld(dir.filePath(name + Journal));
-    }
-    // A journal whose work file is gone belongs to nothing.
-    for (const QString& name : std::as_const(journals)) {
-        const QString work = dir.filePath(name.chopped(Journal.size()));
-        if (!exists(work))
-            removeIfUnheld(dir.filePath(name));
-    }
 }
 
 QString quotedPath(const QString& path) {

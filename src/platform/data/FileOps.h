@@ -48,10 +48,13 @@ private:
     int m_fd = -1;
 };
 
-// Removes the work files of a folder (and their journals) that no process holds: what a
-// program killed during a transfer left. Anything whose name is not exactly a work file's, that
-// is not a plain file, that this process has open or that another process holds locked stays.
-// What cannot be removed stays too; this never fails.
+// Removes the work files of a folder (and their journals) that a program killed during a
+// transfer left: a plain file under exactly a work file's name whose content the engine wrote
+// (a database file, an empty one, or one halfway built beside its hot journal; a journal by
+// its header, or empty beside such a file), and that no process holds: not open in this
+// process, not locked, not open in any process whose descriptors this user may read. Anything
+// else stays, a file that cannot be read too; this never fails. A folder without a file of a
+// work name costs its listing alone.
 void removeStaleWorkFiles(const QString& folder);
 
 // A file's path as messages name it: between double quotes, with the system's separators.
