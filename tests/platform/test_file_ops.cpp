@@ -58,40 +58,23 @@ private:
 
 // A database file as the engine writes it. Written as bytes: a database made in the folder
 // would clean the folder up first.
-QString databaseAt(const QString& path) {
+QByteArray databaseBytes() {
     static const QByteArray bytes =
         Fixtures::readFile(Fixtures::newDatabase(TestSupport::newFolder() + "/made.mdb"));
-    return Fixtures::writeFile(path, bytes);
+    return bytes;
 }
 
-// What stands under a work name: nothing, or bytes of one of these kinds.
-enum Kind { None, Engine, Empty, HalfBuilt, Unsynced, Hot, HotOfOldFile, Text };
+QString databaseAt(const QString& path) {
+    return Fixtures::writeFile(path, databaseBytes());
+}
 
-void put(const QString& path, int kind) {
-    switch (kind) {
-    case Engine:
-        databaseAt(path);
-        break;
-    case Empty:
-        Fixtures::writeFile(path, "");
-        break;
-    case HalfBuilt:
-        Fixtures::writeFile(path, Fixtures::halfBuiltDatabase());
-        break;
-    case Unsynced:
-        Fixtures::writeFile(path, Fixtures::unsyncedJournal());
-        break;
-    case Hot:
-        Fixtures::writeFile(path, Fixtures::hotJournal());
-        break;
-    case HotOfOldFile:
-        // The file had 3 pages before: rolled back, it would not be empty.
-        Fixtures::writeFile(path, Fixtures::hotJournal().replace(16, 4, "\0\0\0\3"));
-        break;
-    case Text:
-        Fixtures::writeFile(path, "Dear Mr. Smith,\n");
-        break;
-    }
+// What stands under a work name for the content cases: nothing, or these bytes.
+const QByteArray None = "(nothing)";
+const QByteArray Text = "Dear Mr. Smith,\n";
+
+void put(const QString& path, const QByteArray& bytes) {
+    if (bytes != None)
+        Fixtures::writeFile(path, bytes);
 }
 
 // Runs the clean-up of a folder as a user who may not read `unreadable` (root reads every
@@ -224,54 +207,53 @@ private Q_SLOTS:
     // A name is no proof: a leftover goes only with the content that a killed transfer leaves,
     // and its journal only when that is the engine's too.
     void leftoversAreKnownByTheirContent_data() {
-        QTest::addColumn<int>("work");
-        QTest::addColumn<int>("journal");
+        QTest::addColumn<QByteArray>("work");
+        QTest::addColumn<QByteArray>("journal");
         QTest::addColumn<bool>("workGoes");
         QTest::addColumn<bool>("journalGoes");
-        QTest::newRow("database, hot journal") << int(Engine) << int(Hot) << true << true;
-        QTest::newRow("database alone") << int(Engine) << int(None) << true << false;
-        QTest::newRow("database, unsynced journal") << int(Engine) << int(Unsynced) << true << true;
-        QTest::newRow("database, empty journal") << int(Engine) << int(Empty) << true << true;
-        QTest::newRow("database, a text as journal") << int(Engine) << int(Text) << true << false;
-        QTest::newRow("empty, nothing written yet") << int(Empty) << int(None) << true << false;
-        QTest::newRow("empty, journal just made") << int(Empty) << int(Empty) << true << true;
-        QTest::newRow("empty, unsynced journal") << int(Empty) << int(Unsynced) << true << true;
-        QTest::newRow("first page unwritten, hot journal")
-            << int(HalfBuilt) << int(Hot) << true << true;
+        const QByteArray database = databaseBytes();
+        const QByteArray halfBuilt = Fixtures::halfBuiltDatabase();
+        const QByteArray hot = Fixtures::hotJournal();
+        const QByteArray unsynced = Fixtures::unsyncedJournal();
+        // The file had 3 pages before: rolled back, it would not be empty.
+        const QByteArray hotOfOlderFile = QByteArray(hot).replace(16, 4, QByteArray("\0\0\0\3", 4));
+        QTest::newRow("database, hot journal") << database << hot << true << true;
+        QTest::newRow("database alone") << database << None << true << false;
+        QTest::newRow("database, unsynced journal") << database << unsynced << true << true;
+        QTest::newRow("database, a text as journal") << database << Text << true << false;
+        QTest::newRow("empty, nothing written yet") << QByteArray("") << None << true << false;
+        QTest::newRow("empty, journal just made")
+            << QByteArray("") << QByteArray("") << true << true;
+        QTest::newRow("first page unwritten, hot journal") << halfBuilt << hot << true << true;
         QTest::newRow("first page unwritten, unsynced journal")
-            << int(HalfBuilt) << int(Unsynced) << false << false;
-        QTest::newRow("first page unwritten alone")
-            << int(HalfBuilt) << int(None) << false << false;
+            << halfBuilt << unsynced << false << false;
+        QTest::newRow("first page unwritten alone") << halfBuilt << None << false << false;
         QTest::newRow("first page unwritten, journal of an older file")
-            << int(HalfBuilt) << int(HotOfOldFile) << false << false;
-        QTest::newRow("a user's text") << int(Text) << int(None) << false << false;
-        QTest::newRow("a user's text, empty journal") << int(Text) << int(Empty) << false << false;
-        QTest::newRow("a user's text, unsynced journal")
-            << int(Text) << int(Unsynced) << false << false;
-        QTest::newRow("hot journal alone") << int(None) << int(Hot) << false << true;
-        QTest::newRow("unsynced journal alone") << int(None) << int(Unsynced) << false << true;
-        QTest::newRow("empty journal alone") << int(None) << int(Empty) << false << false;
-        QTest::newRow("a text as journal alone") << int(None) << int(Text) << false << false;
+            << halfBuilt << hotOfOlderFile << false << false;
+        QTest::newRow("a user's text") << Text << None << false << false;
+        QTest::newRow("a user's text, empty journal") << Text << QByteArray("") << false << false;
+        QTest::newRow("hot journal alone") << None << hot << false << true;
+        QTest::newRow("unsynced journal alone") << None << unsynced << false << true;
+        QTest::newRow("empty journal alone") << None << QByteArray("") << false << false;
+        QTest::newRow("a text as journal alone") << None << Text << false << false;
     }
     void leftoversAreKnownByTheirContent() {
-        QFETCH(int, work);
-        QFETCH(int, journal);
+        QFETCH(QByteArray, work);
+        QFETCH(QByteArray, journal);
         QFETCH(bool, workGoes);
         QFETCH(bool, journalGoes);
         const QString path = m_folder + "/.report.txt.tmp-0123abcd";
         put(path, work);
         put(path + "-journal", journal);
-        const QByteArray workBytes = Fixtures::readFile(path);
-        const QByteArray journalBytes = Fixtures::readFile(path + "-journal");
 
         FileOps::removeStaleWorkFiles(m_folder);
 
         QCOMPARE(QFileInfo::exists(path), work != None && !workGoes);
         QCOMPARE(QFileInfo::exists(path + "-journal"), journal != None && !journalGoes);
         if (QFileInfo::exists(path))
-            QCOMPARE(Fixtures::readFile(path), workBytes);
+            QCOMPARE(Fixtures::readFile(path), work);
         if (QFileInfo::exists(path + "-journal"))
-            QCOMPARE(Fixtures::readFile(path + "-journal"), journalBytes);
+            QCOMPARE(Fixtures::readFile(path + "-journal"), journal);
     }
 
     // A file that another program has open, with no lock, stays with its partner; once let go,
