@@ -26,9 +26,10 @@ enum class Content {
     Other,
     Empty,
     Database,
-    // A rollback journal the engine has made valid: it rolls the file back on the next open,
-    // to the size the file had before, which is nothing for a file being built.
+    // A rollback journal the engine has made valid (hot): the next open rolls the file back
+    // to the size it had before the transaction...
     HotJournal,
+    // ...which is nothing for a file being built.
     HotJournalOfNewFile,
     // A journal whose header is written but whose magic is not yet set: the engine sets it
     // only once the journal is on disk, before it writes a page of the file, so a program
