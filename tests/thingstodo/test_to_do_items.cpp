@@ -242,6 +242,58 @@ private Q_SLOTS:
         QCOMPARE(db().scalar("SELECT count(*) FROM [Things To Do]"), QVariant(4));
     }
 
+    // A compaction elsewhere numbers the rows of a table without a key afresh: after a row was
+    // deleted, the row ids the window read lead to other rows or nowhere. Its items are found
+    // by their values, for a change and for Done alike.
+    void afterACompactionElsewhereItemsAreFoundByTheirValues() {
+        addClient("Smith", "Mary");
+        const QStringList names{"one", "two", "three", "four", "five"};
+        for (int i = 0; i < names.size(); ++i)
+            ToDoItems::add(db(), clientItem("Smith", "Mary", names[i], QString::number(i + 1)));
+        raw("DELETE FROM [Things To Do] WHERE [ThingToDo] = 'two'");
+        ToDoList list(ToDoItems::load(db()));
+        raw("VACUUM");
+        QCOMPARE(db().scalar("SELECT rowid FROM [Things To Do] WHERE [ThingToDo] = 'five'"),
+                 QVariant(4)); // the window read it as row 5
+
+        ToDoItem four = list.at(2);
+        QCOMPARE(four.rowId, 4);
+        four.thingToDo = "four, changed";
+        const ToDoItems::Changed changed = ToDoItems::change(db(), four);
+        QVERIFY(!changed.storedAnew);
+        QCOMPARE(changed.item.rowId, 3);
+        list.replace(2, changed.item);
+        QCOMPARE(texts(ToDoItems::load(db()), ToDoList::Text),
+                 QStringList({"one", "three", "four, changed", "five"}));
+
+        // Done after another compaction: an item left alone, two re-ranked, one deleted.
+        // Every row id the window holds leads elsewhere or nowhere by then.
+        raw("INSERT INTO [Things To Do] SELECT * FROM [Things To Do] WHERE [ThingToDo] = 'one'");
+        raw("DELETE FROM [Things To Do] WHERE rowid = 1");
+        raw("VACUUM");
+        list.exchange(1, 2);
+        list.remove(0);
+        const ToDoItems::Saved saved = ToDoItems::save(db(), list.items(), list.removed());
+        QCOMPARE(texts(saved.items, ToDoList::Text),
+                 QStringList({"five", "three", "four, changed"}));
+        QCOMPARE(texts(saved.items, ToDoList::Priority), QStringList({"3", "5", "4"}));
+        QCOMPARE(saved.kept, 0);
+        QCOMPARE(texts(ToDoItems::load(db()), ToDoList::Text), texts(saved.items, ToDoList::Text));
+
+        // Where several rows hold the values read, none is taken for the item's: it is stored
+        // anew.
+        raw("INSERT INTO [Things To Do] ([ThingToDo], [TTD Project]) VALUES ('same', 'Lease'), "
+            "('same', 'Lease')");
+        raw("DELETE FROM [Things To Do] WHERE [ThingToDo] = 'five'");
+        const ToDoItem same = ToDoItems::load(db()).last();
+        raw("VACUUM");
+        ToDoItem sameChanged = same;
+        sameChanged.priority = "1";
+        QVERIFY(ToDoItems::change(db(), sameChanged).storedAnew);
+        QCOMPARE(db().scalar("SELECT count(*) FROM [Things To Do] WHERE [ThingToDo] = 'same'"),
+                 QVariant(3));
+    }
+
     void sortingByColumnsWithTheirFirstClickOrders() {
         ToDoItem a = clientItem("beta", "B", "second", "2");
         a.startDate = QDate(2005, 9, 30);

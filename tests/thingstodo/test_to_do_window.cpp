@@ -429,6 +429,34 @@ private Q_SLOTS:
                  QVariant("book the room 2006-01-01 00:00:00|book the hall 2005-10-01 00:00:00"));
     }
 
+    // With a gap in the row ids (a row deleted with the sqlite3 tool), another instance's
+    // compaction numbers the rows afresh while the list is shown: a change still rewrites the
+    // item's own row, found by its values.
+    void aChangeAfterACompactionElsewhereRewritesItsRow() {
+        raw("DELETE FROM [Things To Do] WHERE [TTD Client First Name] = 'Mary'");
+        ScriptedWindows windows;
+        ScriptedDialogs dialogs;
+        openToDo(windows, [&](frmToDo& w) {
+            raw("VACUUM");
+            QCOMPARE(scalar("SELECT rowid FROM [Things To Do] WHERE [TTD Client First Name] = "
+                            "'John'"),
+                     QVariant(2));
+            windows.answer<frmEditToDo>([&](frmEditToDo& d) {
+                d.Text2->setText("file the reply");
+                d.mnuDone_Click();
+            });
+            w.selectRow(1);
+            w.mnuEditItem_Click();
+            QCOMPARE(column(w, 2), QStringList({"book the room", "file the reply"}));
+            w.mnuDone_Click();
+            QVERIFY(!w.isVisible());
+        });
+        QVERIFY(dialogs.shown().isEmpty());
+        QCOMPARE(scalar("SELECT group_concat([ThingToDo], '|') FROM (SELECT * FROM [Things To "
+                        "Do] ORDER BY rowid)"),
+                 QVariant("book the room|file the reply"));
+    }
+
     void theFontCommands() {
         ScriptedWindows windows;
         ScriptedDialogs dialogs;

@@ -45,6 +45,8 @@ const QString Insert =
     QStringLiteral("INSERT INTO [Things To Do] (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(Fields);
 // The fields one by one, for the conditions on each.
 const QStringList FieldList = Fields.split(QStringLiteral(", "));
+const QStringList FieldNames =
+    QString(Fields).remove(u'[').remove(u']').split(QStringLiteral(", "));
 // The values of an item's row, in the order of Fields.
 QVariantList rowValues(const ToDoItem& item) {
     return {textOrNull(item.isClient(), item.lastName),
@@ -66,32 +68,11 @@ QVariantList insert(const Database& db, const QVariantList& values) {
     return row;
 }
 
-// An item from its row as read (row id, then Fields). A client item has both names and no
-// project; every other row is a project item (a row with both shows its project).
-ToDoItem itemOf(QVariantList& row) {
-    ToDoItem item;
-    item.rowId = row.takeFirst().toLongLong();
-    item.stored = row;
-    const QVariantList& v = item.stored;
-    const bool names = !v.at(0).isNull() && !v.at(1).isNull();
-    if (names && v.at(2).isNull()) {
-        item.kind = ToDoItem::Kind::Client;
-        item.lastName = v.at(0).toString();
-        item.firstName = v.at(1).toString();
-    } else {
-        item.project = v.at(2).toString();
-    }
-    item.priority = ToDoItems::priorityText(v.at(3));
-    item.thingToDo = v.at(4).toString();
-    item.startDate = dateOf(v.at(5));
-    item.deadline = dateOf(v.at(6));
-    return item;
-}
-
 QList<ToDoItem> readAll(const Database& db) {
     QList<ToDoItem> items;
     db.readRows(ReadAll, {}, [&](QVariantList& row) {
-        items << itemOf(row);
+        const qint64 rowId = row.takeFirst().toLongLong();
+        items << ToDoItems::fromRow(rowId, row);
         return true;
     });
     return items;
@@ -102,7 +83,8 @@ ToDoItem readOne(const Database& db, qint64 rowId) {
     if (!db.readRow(ReadOne, {rowId}, row))
         throw AppError(AppError::EngineError,
                        QStringLiteral("The to-do item just stored could not be read back."));
-    return itemOf(row);
+    row.removeFirst();
+    return ToDoItems::fromRow(rowId, row);
 }
 
 // The rows a window knows, as it read or wrote them, each as often as it knows it: equal rows
@@ -187,6 +169,30 @@ QDate presetDeadline(const QDate& today, const QString& allowance) {
     return today.addDays(fits ? days : DefaultAllowanceDays);
 }
 
+ToDoItem fromRow(qint64 rowId, const QVariantList& values) {
+    // A client item has both names and no project; every other row is a project item (a row
+    // with both shows its project).
+    ToDoItem item;
+    item.rowId = rowId;
+    item.stored = values;
+    const QVariantList& v = item.stored;
+    if (v.size() != FieldCount)
+        return item;
+    const bool names = !v.at(0).isNull() && !v.at(1).isNull();
+    if (names && v.at(2).isNull()) {
+        item.kind = ToDoItem::Kind::Client;
+        item.lastName = v.at(0).toString();
+        item.firstName = v.at(1).toString();
+    } else {
+        item.project = v.at(2).toString();
+    }
+    item.priority = priorityText(v.at(3));
+    item.thingToDo = v.at(4).toString();
+    item.startDate = dateOf(v.at(5));
+    item.deadline = dateOf(v.at(6));
+    return item;
+}
+
 QList<ToDoItem> load(const Database& db) {
     ListTables::requireTable(db, Table);
     return readAll(db);
@@ -261,7 +267,8 @@ Saved save(const Database& db, const QList<ToDoItem>& items, const QList<ToDoIte
         }
         for (const QVariantList& values : std::as_const(others)) {
             QVariantList row = insert(db, values);
-            saved.items << itemOf(row);
+            const qint64 rowId = row.takeFirst().toLongLong();
+            saved.items << fromRow(rowId, row);
         }
         saved.kept = others.size();
         // The key ignores case and serves the search; the names must match exactly.
@@ -294,7 +301,8 @@ ToDoItem add(const Database& db, const ToDoItem& item) {
     ToDoItem stored;
     db.transaction([&] {
         QVariantList row = insert(db, rowValues(item));
-        stored = itemOf(row);
+        const qint64 rowId = row.takeFirst().toLongLong();
+        stored = fromRow(rowId, row);
     });
     return stored;
 }
@@ -302,24 +310,37 @@ ToDoItem add(const Database& db, const ToDoItem& item) {
 Changed change(const Database& db, const ToDoItem& item) {
     requireStorable(db, item);
     Changed changed;
+    // Writes into a row only while it holds the item as it was read, in the one statement.
+    const auto writeInto = [&](qint64 rowId) {
+        QVariantList params{item.priority, item.thingToDo, dateValue(item.deadline), rowId};
+        QString sql = QStringLiteral("UPDATE [Things To Do] SET [TTD Priority] = ?, "
+                                     "[ThingToDo] = ?, [Thing To Do Deadline] = ? "
+                                     "WHERE rowid = ?");
+        for (int i = 0; i < FieldCount; ++i)
+            sql += QStringLiteral(" AND ") +
+                   Database::holds(FieldList.at(i), item.stored.at(i), params);
+        return db.write(sql, params) > 0;
+    };
     db.transaction([&] {
-        // Its own row, as it was read: the row id may name another item by now, and another
-        // window may have changed this one since.
-        bool held = false;
+        // Its own row, as it was read; else the one row that holds what was read, since a
+        // compaction elsewhere numbers the rows afresh. Another window may have changed the
+        // item since, or a new item may have been given its row id.
+        std::optional<qint64> written;
         if (item.stored.size() == FieldCount) {
-            QVariantList params{item.priority, item.thingToDo, dateValue(item.deadline),
-                                item.rowId};
-            QString sql = QStringLiteral("UPDATE [Things To Do] SET [TTD Priority] = ?, "
-                                         "[ThingToDo] = ?, [Thing To Do Deadline] = ? "
-                                         "WHERE rowid = ?");
-            for (int i = 0; i < FieldCount; ++i)
-                sql += QStringLiteral(" AND ") +
-                       Database::holds(FieldList.at(i), item.stored.at(i), params);
-            held = db.write(sql, params) > 0;
+            if (writeInto(item.rowId))
+                written = item.rowId;
+            else if (const auto found = db.rowHolding(Table, FieldNames, item.stored);
+                     found && writeInto(*found))
+                written = found;
         }
-        changed.storedAnew = !held;
-        QVariantList row = held ? QVariantList() : insert(db, rowValues(item));
-        changed.item = held ? readOne(db, item.rowId) : itemOf(row);
+        changed.storedAnew = !written;
+        if (written) {
+            changed.item = readOne(db, *written);
+        } else {
+            QVariantList row = insert(db, rowValues(item));
+            const qint64 rowId = row.takeFirst().toLongLong();
+            changed.item = fromRow(rowId, row);
+        }
     });
     return changed;
 }

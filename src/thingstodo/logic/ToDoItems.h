@@ -47,6 +47,9 @@ QString priorityText(const QVariant& stored);
 // allowance that is empty or no whole number (of a 16-bit range) counts as 7.
 QDate presetDeadline(const QDate& today, const QString& allowance);
 
+// An item from its row: the row id and the values in the order of ToDoItem::stored.
+ToDoItem fromRow(qint64 rowId, const QVariantList& values);
+
 // Every row of `Things To Do`, in table order. A client item has both names and no project;
 // every other row is a project item (a row with both shows its project).
 QList<ToDoItem> load(const Database& db);
@@ -75,8 +78,10 @@ Saved save(const Database& db, const QList<ToDoItem>& items, const QList<ToDoIte
 // Stores a new item at the end of the table; returns it as stored. Throws AppError.
 ToDoItem add(const Database& db, const ToDoItem& item);
 // Writes an item's priority, text and deadline into its row, provided the row still holds the
-// item as it was read; else (another window or program changed or deleted it) that row stays
-// as it is and the item is stored anew. Returns the item as stored. Throws AppError.
+// item as it was read. When its row id leads elsewhere (a compaction renumbers the rows of this
+// table, which has no key), the one row holding every value read is its row. Else (another
+// window or program changed or deleted it, or several rows hold those values) no row is touched
+// and the item is stored anew. Returns the item as stored. Throws AppError.
 struct Changed {
     ToDoItem item;
     bool storedAnew = false;
