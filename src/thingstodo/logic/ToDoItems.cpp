@@ -1,5 +1,6 @@
 #include "ToDoItems.h"
 
+#include "ToDoMerge.h"
 #include "core/logic/FieldLimits.h"
 #include "core/logic/ListTables.h"
 #include "platform/data/AppError.h"
@@ -87,55 +88,6 @@ ToDoItem readOne(const Database& db, qint64 rowId) {
     return ToDoItems::fromRow(rowId, row);
 }
 
-// The rows a window knows, as it read or wrote them, each as often as it knows it: equal rows
-// may stand side by side in a table without a key. Values compare as the texts they hold, Null
-// only with Null, whatever type the file gave them.
-class KnownRows {
-public:
-    void add(const QVariantList& values) {
-        if (values.size() != FieldCount)
-            return;
-        m_rows << &values;
-        m_byHash.insert(hashOf(values), m_rows.size() - 1);
-    }
-    // Whether the window knows a row of these values that no earlier row has matched.
-    bool take(const QVariantList& values) {
-        const size_t hash = hashOf(values);
-        for (auto it = m_byHash.find(hash); it != m_byHash.end() && it.key() == hash; ++it)
-            if (same(*m_rows.at(it.value()), values)) {
-                m_byHash.erase(it);
-                return true;
-            }
-        return false;
-    }
-
-private:
-    // Of the texts' lengths and ends only: a few rows that share them are compared whole.
-    static size_t hashOf(const QVariantList& values) {
-        size_t hash = 0;
-        for (const QVariant& value : values) {
-            if (value.isNull()) {
-                hash = qHashMulti(hash, -1);
-                continue;
-            }
-            const QString text = value.toString();
-            hash = qHashMulti(hash, text.size(), text.isEmpty() ? QChar() : text.front(),
-                              text.isEmpty() ? QChar() : text.back());
-        }
-        return hash;
-    }
-    static bool same(const QVariantList& a, const QVariantList& b) {
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (a.at(i).isNull() != b.at(i).isNull() ||
-                (!a.at(i).isNull() && a.at(i).toString() != b.at(i).toString()))
-                return false;
-        return true;
-    }
-
-    QList<const QVariantList*> m_rows;
-    QMultiHash<size_t, qsizetype> m_byHash;
-};
-
 void refuse(const QString& message) {
     throw AppError(AppError::EngineError, message);
 }
@@ -144,6 +96,12 @@ void refuse(const QString& message) {
 
 QString ToDoItem::name() const {
     return isClient() ? lastName + QStringLiteral(", ") + firstName : project;
+}
+
+bool ToDoItem::sameThing(const ToDoItem& other) const {
+    return kind == other.kind && name() == other.name() && priority == other.priority &&
+           thingToDo == other.thingToDo && startDate == other.startDate &&
+           deadline == other.deadline;
 }
 
 namespace ToDoItems {
@@ -237,40 +195,36 @@ Saved save(const Database& db, const QList<ToDoItem>& items, const QList<ToDoIte
             refuse(QStringLiteral("Row %1 (%2): %3").arg(i + 1).arg(items.at(i).name(), *wrong));
     ListTables::requireTable(db, Table);
     ListTables::requireTable(db, ClientsTable);
-    // The rows the window knows, by their values: a save elsewhere numbers every row anew, and
-    // a row id freed is given again, so a row id alone says nothing.
-    KnownRows known;
-    for (const QList<ToDoItem>* list : {&items, &removed})
-        for (const ToDoItem& item : *list)
-            known.add(item.stored);
     Saved saved;
     db.transaction([&] {
         // A write first: the file is this save's from here on, so nothing that another program
         // adds can come between the read below and the rewrite.
         db.write(QStringLiteral("UPDATE [Active Clients] SET [Active Client Things To Do] = '' "
                                 "WHERE [Active Client Things To Do] IS NOT ''"));
-        QList<QVariantList> others;
+        QList<ToDoMerge::FileRow> file;
         db.readRows(ReadAll, {}, [&](QVariantList& row) {
-            row.removeFirst();
-            if (!known.take(row))
-                others << std::move(row);
+            const qint64 rowId = row.takeFirst().toLongLong();
+            file << ToDoMerge::FileRow{rowId, std::move(row)};
             return true;
         });
+        const ToDoMerge::Plan plan = ToDoMerge::merge(items, removed, file);
         db.write(QStringLiteral("DELETE FROM [Things To Do]"));
-        saved.items.reserve(items.size() + others.size());
-        for (const ToDoItem& item : items) {
-            QVariantList row = insert(db, rowValues(item));
-            ToDoItem written = item;
-            written.rowId = row.takeFirst().toLongLong();
-            written.stored = std::move(row);
-            saved.items << std::move(written);
-        }
-        for (const QVariantList& values : std::as_const(others)) {
-            QVariantList row = insert(db, values);
+        saved.items.reserve(plan.rows.size());
+        for (const ToDoMerge::Source& source : plan.rows) {
+            QVariantList row =
+                insert(db, source.mine ? rowValues(*source.mine) : source.theirs->values);
             const qint64 rowId = row.takeFirst().toLongLong();
-            saved.items << fromRow(rowId, row);
+            if (source.mine) {
+                ToDoItem written = *source.mine;
+                written.rowId = rowId;
+                written.stored = std::move(row);
+                saved.items << std::move(written);
+            } else {
+                saved.items << fromRow(rowId, row);
+            }
         }
-        saved.kept = others.size();
+        saved.kept = plan.kept;
+        saved.conflicts = plan.conflicts;
         // The key ignores case and serves the search; the names must match exactly.
         const auto texts = clientTexts(saved.items);
         for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
