@@ -20,6 +20,13 @@ ToDoItem clientItem(const QString& last, const QString& first, const QString& te
                                    QDate(2025, 1, 9));
 }
 
+// An item begun that many days into 2025: the dialogs keep a start date, which tells items of
+// one client apart.
+ToDoItem dated(ToDoItem item, int day) {
+    item.startDate = QDate(2025, 1, 1).addDays(day);
+    return item;
+}
+
 QStringList texts(const QList<ToDoItem>& items, int column) {
     QStringList out;
     for (const ToDoItem& item : items)
@@ -214,32 +221,137 @@ private Q_SLOTS:
         QCOMPARE(ToDoItems::load(db()).size(), 1);
     }
 
-    // Done drops only the rows the window knows (read, added, changed by it) as it knew them,
-    // whatever their row ids: another window's Done numbers every row anew. A row another
-    // window added is kept after the list, once; the texts are those of the list as saved.
-    void savingKeepsTheRowsOthersAddedOnly() {
+    // Two windows on one file: what the other did to items this one left alone stands, a row
+    // it added is kept after the list, and what this one deleted goes, whatever the row ids
+    // (the other's Done numbers every row afresh).
+    void doneKeepsWhatOthersDidToItemsLeftAlone() {
         addClient("Smith", "Mary");
-        for (const QString text : {"one", "two", "three"})
-            ToDoItems::add(db(), clientItem("Smith", "Mary", text));
+        const QStringList names{"one", "two", "three"};
+        for (int i = 0; i < names.size(); ++i)
+            ToDoItems::add(db(), dated(clientItem("Smith", "Mary", names[i]), i + 1));
         ToDoList mine(ToDoItems::load(db()));
-        mine.remove(1);
-        ToDoItem added = ToDoItems::add(db(), projectItem("Lease", "mine"));
-        mine.add(added);
+        mine.remove(2);
+        mine.add(ToDoItems::add(db(), dated(projectItem("Lease", "mine"), 10)));
 
-        // Another window reads the list, deletes "one", adds "four" and saves.
+        // The other deletes "one", changes "two" in its dialog, adds "four", and saves.
         ToDoList theirs(ToDoItems::load(db()));
         theirs.remove(0);
-        theirs.add(ToDoItems::add(db(), clientItem("Smith", "Mary", "four")));
+        ToDoItem changed = theirs.at(0);
+        changed.thingToDo = "two, changed";
+        theirs.replace(0, ToDoItems::change(db(), changed).item);
+        theirs.add(ToDoItems::add(db(), dated(projectItem("Lease", "four"), 11)));
+        QCOMPARE(texts(theirs.items(), ToDoList::Text),
+                 QStringList({"three", "mine", "two, changed", "four"}));
         QCOMPARE(ToDoItems::save(db(), theirs.items(), theirs.removed()).kept, 0);
 
         const ToDoItems::Saved saved = ToDoItems::save(db(), mine.items(), mine.removed());
+        QCOMPARE(texts(saved.items, ToDoList::Text), QStringList({"two, changed", "mine", "four"}));
         QCOMPARE(saved.kept, 1);
-        QCOMPARE(texts(saved.items, ToDoList::Text), QStringList({"one", "three", "mine", "four"}));
+        QVERIFY(saved.conflicts.isEmpty());
         QCOMPARE(texts(ToDoItems::load(db()), ToDoList::Text), texts(saved.items, ToDoList::Text));
-        QCOMPARE(clientText("Smith", "Mary"), QVariant("one\r\nthree\r\nfour\r\n"));
+        QCOMPARE(clientText("Smith", "Mary"), QVariant("two, changed\r\n"));
         // The list as saved is what the window holds next: saved again, nothing more is kept.
-        QCOMPARE(ToDoItems::save(db(), saved.items, {}).kept, 0);
-        QCOMPARE(db().scalar("SELECT count(*) FROM [Things To Do]"), QVariant(4));
+        const ToDoItems::Saved again = ToDoItems::save(db(), saved.items, {});
+        QCOMPARE(again.kept, 0);
+        QCOMPARE(texts(again.items, ToDoList::Text), texts(saved.items, ToDoList::Text));
+    }
+
+    // Items both windows touched: re-ranking changes the priorities of both items moved. This
+    // window's version is stored, the other's change is kept beside it, a deletion on one side
+    // gives way to a change on the other, and the same change on both sides is stored once.
+    void doneWithItemsTouchedOnBothSidesKeepsEveryChange() {
+        addClient("Smith", "Mary");
+        const QStringList names{"a", "b", "c", "d", "e", "f"};
+        for (int i = 0; i < names.size(); ++i)
+            ToDoItems::add(
+                db(),
+                dated(clientItem("Smith", "Mary", names[i], QString::number(i % 5 + 1)), i + 1));
+        ToDoList mine(ToDoItems::load(db()));
+        ToDoList theirs(ToDoItems::load(db()));
+        mine.exchange(0, 1); // b takes a's level and a b's
+        mine.exchange(4, 5);
+        mine.remove(2); // c
+        QCOMPARE(texts(mine.items(), ToDoList::Text), QStringList({"b", "a", "d", "f", "e"}));
+
+        ToDoItem a = theirs.at(0);
+        a.thingToDo = "a, changed";
+        theirs.replace(0, ToDoItems::change(db(), a).item);
+        theirs.remove(0); // b
+        ToDoItem c = theirs.at(0);
+        c.deadline = QDate(2026, 5, 1);
+        theirs.replace(0, ToDoItems::change(db(), c).item);
+        theirs.exchange(1, 2); // e and f, as this window did
+        ToDoItems::save(db(), theirs.items(), theirs.removed());
+
+        const ToDoItems::Saved saved = ToDoItems::save(db(), mine.items(), mine.removed());
+        QCOMPARE(texts(saved.items, ToDoList::Text),
+                 QStringList({"b", "a", "a, changed", "d", "f", "e", "c"}));
+        QCOMPARE(texts(saved.items, ToDoList::Priority),
+                 QStringList({"1", "2", "1", "4", "5", "1", "3"}));
+        QCOMPARE(saved.items.last().deadline, QDate(2026, 5, 1));
+        QCOMPARE(saved.kept, 0);
+        QCOMPARE(saved.conflicts.size(), 3);
+        QCOMPARE(saved.conflicts[0].kind, ToDoItems::Conflict::DeletedElsewhere);
+        QCOMPARE(saved.conflicts[0].item.thingToDo, "b");
+        QCOMPARE(saved.conflicts[1].kind, ToDoItems::Conflict::BothChanged);
+        QCOMPARE(saved.conflicts[1].item.thingToDo, "a");
+        QCOMPARE(saved.conflicts[2].kind, ToDoItems::Conflict::ChangedElsewhere);
+        QCOMPARE(saved.conflicts[2].item.thingToDo, "c");
+        QCOMPARE(texts(ToDoItems::load(db()), ToDoList::Text), texts(saved.items, ToDoList::Text));
+        QCOMPARE(clientText("Smith", "Mary"),
+                 QVariant("b\r\na\r\na, changed\r\nd\r\nf\r\ne\r\nc\r\n"));
+    }
+
+    // A compaction elsewhere numbers the rows of a table without a key afresh: after a row was
+    // deleted, the row ids the window read lead to other rows or nowhere. Its items are found
+    // by their values, for a change and for Done alike.
+    void afterACompactionElsewhereItemsAreFoundByTheirValues() {
+        addClient("Smith", "Mary");
+        const QStringList names{"one", "two", "three", "four", "five"};
+        for (int i = 0; i < names.size(); ++i)
+            ToDoItems::add(db(), clientItem("Smith", "Mary", names[i], QString::number(i + 1)));
+        raw("DELETE FROM [Things To Do] WHERE [ThingToDo] = 'two'");
+        ToDoList list(ToDoItems::load(db()));
+        raw("VACUUM");
+        QCOMPARE(db().scalar("SELECT rowid FROM [Things To Do] WHERE [ThingToDo] = 'five'"),
+                 QVariant(4)); // the window read it as row 5
+
+        ToDoItem four = list.at(2);
+        QCOMPARE(four.rowId, 4);
+        four.thingToDo = "four, changed";
+        const ToDoItems::Changed changed = ToDoItems::change(db(), four);
+        QVERIFY(!changed.storedAnew);
+        QCOMPARE(changed.item.rowId, 3);
+        list.replace(2, changed.item);
+        QCOMPARE(texts(ToDoItems::load(db()), ToDoList::Text),
+                 QStringList({"one", "three", "four, changed", "five"}));
+
+        // Done after another compaction: an item left alone, two re-ranked, one deleted.
+        // Every row id the window holds leads elsewhere or nowhere by then.
+        raw("INSERT INTO [Things To Do] SELECT * FROM [Things To Do] WHERE [ThingToDo] = 'one'");
+        raw("DELETE FROM [Things To Do] WHERE rowid = 1");
+        raw("VACUUM");
+        list.exchange(1, 2);
+        list.remove(0);
+        const ToDoItems::Saved saved = ToDoItems::save(db(), list.items(), list.removed());
+        QCOMPARE(texts(saved.items, ToDoList::Text),
+                 QStringList({"five", "three", "four, changed"}));
+        QCOMPARE(texts(saved.items, ToDoList::Priority), QStringList({"3", "5", "4"}));
+        QVERIFY(saved.kept == 0 && saved.conflicts.isEmpty());
+        QCOMPARE(texts(ToDoItems::load(db()), ToDoList::Text), texts(saved.items, ToDoList::Text));
+
+        // Where several rows hold the values read, none is taken for the item's: it is stored
+        // anew.
+        raw("INSERT INTO [Things To Do] ([ThingToDo], [TTD Project]) VALUES ('same', 'Lease'), "
+            "('same', 'Lease')");
+        raw("DELETE FROM [Things To Do] WHERE [ThingToDo] = 'five'");
+        const ToDoItem same = ToDoItems::load(db()).last();
+        raw("VACUUM");
+        ToDoItem sameChanged = same;
+        sameChanged.priority = "1";
+        QVERIFY(ToDoItems::change(db(), sameChanged).storedAnew);
+        QCOMPARE(db().scalar("SELECT count(*) FROM [Things To Do] WHERE [ThingToDo] = 'same'"),
+                 QVariant(3));
     }
 
     void sortingByColumnsWithTheirFirstClickOrders() {

@@ -195,32 +195,28 @@ private Q_SLOTS:
         QCOMPARE(Fixtures::toDoContents(m_path), before);
     }
 
-    // Items that another window or program added while the list was open stay: Done writes
-    // the window's list, then them (also one given the row id of an item that went), tells the
-    // user and shows the list as saved; the clients' texts are those of that list. What the
-    // user deleted in the list goes.
-    void doneKeepsWhatOthersAddedMeanwhile() {
+    // What another program did while the list was open stands for the items this window left
+    // alone: a deletion stays deleted, a change stays changed, in its place. An item it added
+    // is kept after the list, and the user is told; the window then shows the list as saved,
+    // and the clients' texts are those of that list. What the user deleted in the list goes.
+    void doneKeepsWhatOthersDidMeanwhile() {
         ScriptedWindows windows;
         ScriptedDialogs dialogs;
         openToDo(windows, [&](frmToDo& w) {
-            raw("DELETE FROM [Things To Do] WHERE [TTD Client First Name] = 'John'");
-            addItem("call the clerk", "Smith", "John", "", "2", "2026-12-20 00:00:00");
+            raw("DELETE FROM [Things To Do] WHERE [TTD Project] = 'Smith, Jones'");
+            raw("UPDATE [Things To Do] SET [ThingToDo] = 'file the reply' WHERE "
+                "[TTD Client First Name] = 'John'");
             addItem("pay the fee", "", "", "Lease", "4", "2026-12-21 00:00:00");
-            QCOMPARE(scalar("SELECT rowid FROM [Things To Do] WHERE [ThingToDo] = "
-                            "'call the clerk'"),
-                     QVariant(3)); // the row id of John's item, which the list still holds
-            w.selectRow(1);
+            w.selectRow(0);
             w.mnuDeleteItem_Click();
             w.mnuDone->trigger();
             QVERIFY(w.isVisible());
-            QCOMPARE(column(w, 2), QStringList({"file the brief", "file the brief",
-                                                "call the clerk", "pay the fee"}));
-            QCOMPARE(column(w, 1),
-                     QStringList({"Smith, Mary", "Smith, John", "Smith, John", "Lease"}));
+            QCOMPARE(column(w, 2), QStringList({"file the reply", "pay the fee"}));
+            QCOMPARE(column(w, 1), QStringList({"Smith, John", "Lease"}));
             QCOMPARE(dialogs.messages(),
-                     QStringList{"The to-do list has been saved. It also holds 2 items that "
+                     QStringList{"The to-do list has been saved. It also holds 1 item that "
                                  "another window or program added or changed while this list was "
-                                 "open; they are kept at the end of the list."});
+                                 "open; it is kept at the end of the list."});
             // Saved as shown: Done again has nothing more to keep, and closes.
             w.mnuDone->trigger();
             QVERIFY(!w.isVisible());
@@ -228,10 +224,52 @@ private Q_SLOTS:
         QCOMPARE(dialogs.messages().size(), 1);
         QCOMPARE(scalar("SELECT group_concat([ThingToDo], '|') FROM (SELECT * FROM [Things To "
                         "Do] ORDER BY rowid)"),
-                 QVariant("file the brief|file the brief|call the clerk|pay the fee"));
-        QCOMPARE(scalar("SELECT [Active Client Things To Do] FROM [Active Clients] WHERE "
-                        "[Client First Name] = 'John'"),
-                 QVariant("file the brief\r\ncall the clerk\r\n"));
+                 QVariant("file the reply|pay the fee"));
+        QCOMPARE(scalar("SELECT group_concat([Active Client Things To Do], '|') FROM (SELECT * "
+                        "FROM [Active Clients] ORDER BY rowid)"),
+                 QVariant("|file the reply\r\n|"));
+    }
+
+    // Items that this window changed (re-ranked) or deleted and another program changed or
+    // deleted meanwhile: nothing of either is lost, and the user is told which items.
+    void doneTellsWhichItemsBothSidesTouched() {
+        ScriptedWindows windows;
+        ScriptedDialogs dialogs;
+        openToDo(windows, [&](frmToDo& w) {
+            // Mary's and John's items exchange their levels; "book the room" is deleted.
+            QTest::mousePress(w.ListView1->viewport(), Qt::LeftButton, {}, rowCentre(w, 2));
+            QTest::mouseRelease(w.ListView1->viewport(), Qt::LeftButton, {}, rowCentre(w, 0));
+            w.selectRow(1);
+            w.mnuDeleteItem_Click();
+            raw("UPDATE [Things To Do] SET [ThingToDo] = 'file the reply' WHERE "
+                "[TTD Client First Name] = 'John'");
+            raw("DELETE FROM [Things To Do] WHERE [TTD Client First Name] = 'Mary'");
+            raw("UPDATE [Things To Do] SET [Thing To Do Deadline] = '2006-01-01 00:00:00' WHERE "
+                "[TTD Project] = 'Smith, Jones'");
+            w.mnuDone->trigger();
+            QVERIFY(w.isVisible());
+            QCOMPARE(column(w, 2), QStringList({"file the brief", "file the reply",
+                                                "file the brief", "book the room"}));
+            QCOMPARE(column(w, 1),
+                     QStringList({"Smith, John", "Smith, John", "Smith, Mary", "Smith, Jones"}));
+            QCOMPARE(column(w, 0), QStringList({"1", "3", "3", "2"}));
+            QCOMPARE(column(w, 4).last(), "1/1/2006");
+            QCOMPARE(
+                dialogs.messages(),
+                QStringList{"The to-do list has been saved, but another window or program "
+                            "changed or deleted these items while this list was open:\n"
+                            "- \"file the brief\" (Smith, John): changed in this list and "
+                            "elsewhere; your version is saved, and the other is kept as an item "
+                            "of its own.\n"
+                            "- \"file the brief\" (Smith, Mary): changed in this list, deleted "
+                            "elsewhere; your version is saved.\n"
+                            "- \"book the room\" (Smith, Jones): deleted in this list, changed "
+                            "elsewhere; the changed item is kept."});
+            w.mnuDone->trigger();
+            QVERIFY(!w.isVisible());
+        });
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(scalar("SELECT count(*) FROM [Things To Do]"), QVariant(4));
     }
 
     // The file refusing the clients' texts undoes the whole of Done: the list and every client's
@@ -427,6 +465,34 @@ private Q_SLOTS:
                         "FROM (SELECT * FROM [Things To Do] WHERE [TTD Project] = 'Smith, Jones' "
                         "ORDER BY rowid)"),
                  QVariant("book the room 2006-01-01 00:00:00|book the hall 2005-10-01 00:00:00"));
+    }
+
+    // With a gap in the row ids (a row deleted with the sqlite3 tool), another instance's
+    // compaction numbers the rows afresh while the list is shown: a change still rewrites the
+    // item's own row, found by its values.
+    void aChangeAfterACompactionElsewhereRewritesItsRow() {
+        raw("DELETE FROM [Things To Do] WHERE [TTD Client First Name] = 'Mary'");
+        ScriptedWindows windows;
+        ScriptedDialogs dialogs;
+        openToDo(windows, [&](frmToDo& w) {
+            raw("VACUUM");
+            QCOMPARE(scalar("SELECT rowid FROM [Things To Do] WHERE [TTD Client First Name] = "
+                            "'John'"),
+                     QVariant(2));
+            windows.answer<frmEditToDo>([&](frmEditToDo& d) {
+                d.Text2->setText("file the reply");
+                d.mnuDone_Click();
+            });
+            w.selectRow(1);
+            w.mnuEditItem_Click();
+            QCOMPARE(column(w, 2), QStringList({"book the room", "file the reply"}));
+            w.mnuDone_Click();
+            QVERIFY(!w.isVisible());
+        });
+        QVERIFY(dialogs.shown().isEmpty());
+        QCOMPARE(scalar("SELECT group_concat([ThingToDo], '|') FROM (SELECT * FROM [Things To "
+                        "Do] ORDER BY rowid)"),
+                 QVariant("book the room|file the reply"));
     }
 
     void theFontCommands() {

@@ -1,5 +1,6 @@
 #include "ToDoItems.h"
 
+#include "ToDoMerge.h"
 #include "core/logic/FieldLimits.h"
 #include "core/logic/ListTables.h"
 #include "platform/data/AppError.h"
@@ -45,6 +46,8 @@ const QString Insert =
     QStringLiteral("INSERT INTO [Things To Do] (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(Fields);
 // The fields one by one, for the conditions on each.
 const QStringList FieldList = Fields.split(QStringLiteral(", "));
+const QStringList FieldNames =
+    QString(Fields).remove(u'[').remove(u']').split(QStringLiteral(", "));
 // The values of an item's row, in the order of Fields.
 QVariantList rowValues(const ToDoItem& item) {
     return {textOrNull(item.isClient(), item.lastName),
@@ -66,32 +69,11 @@ QVariantList insert(const Database& db, const QVariantList& values) {
     return row;
 }
 
-// An item from its row as read (row id, then Fields). A client item has both names and no
-// project; every other row is a project item (a row with both shows its project).
-ToDoItem itemOf(QVariantList& row) {
-    ToDoItem item;
-    item.rowId = row.takeFirst().toLongLong();
-    item.stored = row;
-    const QVariantList& v = item.stored;
-    const bool names = !v.at(0).isNull() && !v.at(1).isNull();
-    if (names && v.at(2).isNull()) {
-        item.kind = ToDoItem::Kind::Client;
-        item.lastName = v.at(0).toString();
-        item.firstName = v.at(1).toString();
-    } else {
-        item.project = v.at(2).toString();
-    }
-    item.priority = ToDoItems::priorityText(v.at(3));
-    item.thingToDo = v.at(4).toString();
-    item.startDate = dateOf(v.at(5));
-    item.deadline = dateOf(v.at(6));
-    return item;
-}
-
 QList<ToDoItem> readAll(const Database& db) {
     QList<ToDoItem> items;
     db.readRows(ReadAll, {}, [&](QVariantList& row) {
-        items << itemOf(row);
+        const qint64 rowId = row.takeFirst().toLongLong();
+        items << ToDoItems::fromRow(rowId, row);
         return true;
     });
     return items;
@@ -102,57 +84,9 @@ ToDoItem readOne(const Database& db, qint64 rowId) {
     if (!db.readRow(ReadOne, {rowId}, row))
         throw AppError(AppError::EngineError,
                        QStringLiteral("The to-do item just stored could not be read back."));
-    return itemOf(row);
+    row.removeFirst();
+    return ToDoItems::fromRow(rowId, row);
 }
-
-// The rows a window knows, as it read or wrote them, each as often as it knows it: equal rows
-// may stand side by side in a table without a key. Values compare as the texts they hold, Null
-// only with Null, whatever type the file gave them.
-class KnownRows {
-public:
-    void add(const QVariantList& values) {
-        if (values.size() != FieldCount)
-            return;
-        m_rows << &values;
-        m_byHash.insert(hashOf(values), m_rows.size() - 1);
-    }
-    // Whether the window knows a row of these values that no earlier row has matched.
-    bool take(const QVariantList& values) {
-        const size_t hash = hashOf(values);
-        for (auto it = m_byHash.find(hash); it != m_byHash.end() && it.key() == hash; ++it)
-            if (same(*m_rows.at(it.value()), values)) {
-                m_byHash.erase(it);
-                return true;
-            }
-        return false;
-    }
-
-private:
-    // Of the texts' lengths and ends only: a few rows that share them are compared whole.
-    static size_t hashOf(const QVariantList& values) {
-        size_t hash = 0;
-        for (const QVariant& value : values) {
-            if (value.isNull()) {
-                hash = qHashMulti(hash, -1);
-                continue;
-            }
-            const QString text = value.toString();
-            hash = qHashMulti(hash, text.size(), text.isEmpty() ? QChar() : text.front(),
-                              text.isEmpty() ? QChar() : text.back());
-        }
-        return hash;
-    }
-    static bool same(const QVariantList& a, const QVariantList& b) {
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (a.at(i).isNull() != b.at(i).isNull() ||
-                (!a.at(i).isNull() && a.at(i).toString() != b.at(i).toString()))
-                return false;
-        return true;
-    }
-
-    QList<const QVariantList*> m_rows;
-    QMultiHash<size_t, qsizetype> m_byHash;
-};
 
 void refuse(const QString& message) {
     throw AppError(AppError::EngineError, message);
@@ -162,6 +96,12 @@ void refuse(const QString& message) {
 
 QString ToDoItem::name() const {
     return isClient() ? lastName + QStringLiteral(", ") + firstName : project;
+}
+
+bool ToDoItem::sameThing(const ToDoItem& other) const {
+    return kind == other.kind && name() == other.name() && priority == other.priority &&
+           thingToDo == other.thingToDo && startDate == other.startDate &&
+           deadline == other.deadline;
 }
 
 namespace ToDoItems {
@@ -185,6 +125,30 @@ QDate presetDeadline(const QDate& today, const QString& allowance) {
     const bool fits = ok && days >= std::numeric_limits<qint16>::min() &&
                       days <= std::numeric_limits<qint16>::max();
     return today.addDays(fits ? days : DefaultAllowanceDays);
+}
+
+ToDoItem fromRow(qint64 rowId, const QVariantList& values) {
+    // A client item has both names and no project; every other row is a project item (a row
+    // with both shows its project).
+    ToDoItem item;
+    item.rowId = rowId;
+    item.stored = values;
+    const QVariantList& v = item.stored;
+    if (v.size() != FieldCount)
+        return item;
+    const bool names = !v.at(0).isNull() && !v.at(1).isNull();
+    if (names && v.at(2).isNull()) {
+        item.kind = ToDoItem::Kind::Client;
+        item.lastName = v.at(0).toString();
+        item.firstName = v.at(1).toString();
+    } else {
+        item.project = v.at(2).toString();
+    }
+    item.priority = priorityText(v.at(3));
+    item.thingToDo = v.at(4).toString();
+    item.startDate = dateOf(v.at(5));
+    item.deadline = dateOf(v.at(6));
+    return item;
 }
 
 QList<ToDoItem> load(const Database& db) {
@@ -231,39 +195,36 @@ Saved save(const Database& db, const QList<ToDoItem>& items, const QList<ToDoIte
             refuse(QStringLiteral("Row %1 (%2): %3").arg(i + 1).arg(items.at(i).name(), *wrong));
     ListTables::requireTable(db, Table);
     ListTables::requireTable(db, ClientsTable);
-    // The rows the window knows, by their values: a save elsewhere numbers every row anew, and
-    // a row id freed is given again, so a row id alone says nothing.
-    KnownRows known;
-    for (const QList<ToDoItem>* list : {&items, &removed})
-        for (const ToDoItem& item : *list)
-            known.add(item.stored);
     Saved saved;
     db.transaction([&] {
         // A write first: the file is this save's from here on, so nothing that another program
         // adds can come between the read below and the rewrite.
         db.write(QStringLiteral("UPDATE [Active Clients] SET [Active Client Things To Do] = '' "
                                 "WHERE [Active Client Things To Do] IS NOT ''"));
-        QList<QVariantList> others;
+        QList<ToDoMerge::FileRow> file;
         db.readRows(ReadAll, {}, [&](QVariantList& row) {
-            row.removeFirst();
-            if (!known.take(row))
-                others << std::move(row);
+            const qint64 rowId = row.takeFirst().toLongLong();
+            file << ToDoMerge::FileRow{rowId, std::move(row)};
             return true;
         });
+        const ToDoMerge::Plan plan = ToDoMerge::merge(items, removed, file);
         db.write(QStringLiteral("DELETE FROM [Things To Do]"));
-        saved.items.reserve(items.size() + others.size());
-        for (const ToDoItem& item : items) {
-            QVariantList row = insert(db, rowValues(item));
-            ToDoItem written = item;
-            written.rowId = row.takeFirst().toLongLong();
-            written.stored = std::move(row);
-            saved.items << std::move(written);
+        saved.items.reserve(plan.rows.size());
+        for (const ToDoMerge::Source& source : plan.rows) {
+            QVariantList row =
+                insert(db, source.mine ? rowValues(*source.mine) : source.theirs->values);
+            const qint64 rowId = row.takeFirst().toLongLong();
+            if (source.mine) {
+                ToDoItem written = *source.mine;
+                written.rowId = rowId;
+                written.stored = std::move(row);
+                saved.items << std::move(written);
+            } else {
+                saved.items << fromRow(rowId, row);
+            }
         }
-        for (const QVariantList& values : std::as_const(others)) {
-            QVariantList row = insert(db, values);
-            saved.items << itemOf(row);
-        }
-        saved.kept = others.size();
+        saved.kept = plan.kept;
+        saved.conflicts = plan.conflicts;
         // The key ignores case and serves the search; the names must match exactly.
         const auto texts = clientTexts(saved.items);
         for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
@@ -294,7 +255,8 @@ ToDoItem add(const Database& db, const ToDoItem& item) {
     ToDoItem stored;
     db.transaction([&] {
         QVariantList row = insert(db, rowValues(item));
-        stored = itemOf(row);
+        const qint64 rowId = row.takeFirst().toLongLong();
+        stored = fromRow(rowId, row);
     });
     return stored;
 }
@@ -302,24 +264,37 @@ ToDoItem add(const Database& db, const ToDoItem& item) {
 Changed change(const Database& db, const ToDoItem& item) {
     requireStorable(db, item);
     Changed changed;
+    // Writes into a row only while it holds the item as it was read, in the one statement.
+    const auto writeInto = [&](qint64 rowId) {
+        QVariantList params{item.priority, item.thingToDo, dateValue(item.deadline), rowId};
+        QString sql = QStringLiteral("UPDATE [Things To Do] SET [TTD Priority] = ?, "
+                                     "[ThingToDo] = ?, [Thing To Do Deadline] = ? "
+                                     "WHERE rowid = ?");
+        for (int i = 0; i < FieldCount; ++i)
+            sql += QStringLiteral(" AND ") +
+                   Database::holds(FieldList.at(i), item.stored.at(i), params);
+        return db.write(sql, params) > 0;
+    };
     db.transaction([&] {
-        // Its own row, as it was read: the row id may name another item by now, and another
-        // window may have changed this one since.
-        bool held = false;
+        // Its own row, as it was read; else the one row that holds what was read, since a
+        // compaction elsewhere numbers the rows afresh. Another window may have changed the
+        // item since, or a new item may have been given its row id.
+        std::optional<qint64> written;
         if (item.stored.size() == FieldCount) {
-            QVariantList params{item.priority, item.thingToDo, dateValue(item.deadline),
-                                item.rowId};
-            QString sql = QStringLiteral("UPDATE [Things To Do] SET [TTD Priority] = ?, "
-                                         "[ThingToDo] = ?, [Thing To Do Deadline] = ? "
-                                         "WHERE rowid = ?");
-            for (int i = 0; i < FieldCount; ++i)
-                sql += QStringLiteral(" AND ") +
-                       Database::holds(FieldList.at(i), item.stored.at(i), params);
-            held = db.write(sql, params) > 0;
+            if (writeInto(item.rowId))
+                written = item.rowId;
+            else if (const auto found = db.rowHolding(Table, FieldNames, item.stored);
+                     found && writeInto(*found))
+                written = found;
         }
-        changed.storedAnew = !held;
-        QVariantList row = held ? QVariantList() : insert(db, rowValues(item));
-        changed.item = held ? readOne(db, item.rowId) : itemOf(row);
+        changed.storedAnew = !written;
+        if (written) {
+            changed.item = readOne(db, *written);
+        } else {
+            QVariantList row = insert(db, rowValues(item));
+            const qint64 rowId = row.takeFirst().toLongLong();
+            changed.item = fromRow(rowId, row);
+        }
     });
     return changed;
 }

@@ -30,6 +30,9 @@ struct ToDoItem {
     bool isClient() const { return kind == Kind::Client; }
     // "Last, First" for a client, else the project.
     QString name() const;
+    // Whether two items show and store the same thing (kind, names, priority, text and dates),
+    // whatever rows they come from.
+    bool sameThing(const ToDoItem& other) const;
     bool operator==(const ToDoItem&) const = default;
 };
 
@@ -47,6 +50,9 @@ QString priorityText(const QVariant& stored);
 // allowance that is empty or no whole number (of a 16-bit range) counts as 7.
 QDate presetDeadline(const QDate& today, const QString& allowance);
 
+// An item from its row: the row id and the values in the order of ToDoItem::stored.
+ToDoItem fromRow(qint64 rowId, const QVariantList& values);
+
 // Every row of `Things To Do`, in table order. A client item has both names and no project;
 // every other row is a project item (a row with both shows its project).
 QList<ToDoItem> load(const Database& db);
@@ -59,24 +65,44 @@ std::optional<QString> problem(const ToDoItem& item);
 // by CR LF, by exact last and first name.
 QHash<QPair<QString, QString>, QString> clientTexts(const QList<ToDoItem>& items);
 
-// What Done stored: the list as saved, and how many items at its end are rows that the window
-// did not know (another window or program added them, or wrote them anew, meanwhile).
+// An item that this window and another window or program both touched while the list was
+// open, as this window showed it, and what Done made of it.
+struct Conflict {
+    enum Kind {
+        BothChanged,      // changed on both sides: this window's version is stored, and the
+                          // other's is kept as an item of its own, after it
+        DeletedElsewhere, // changed here, deleted elsewhere: this window's version is stored
+        ChangedElsewhere, // deleted here, changed elsewhere: the changed item is kept
+    };
+    Kind kind;
+    ToDoItem item;
+};
+
+// What Done stored: the list as saved; how many items at its end are rows that another window
+// or program added meanwhile (or wrote anew); and the items touched on both sides.
 struct Saved {
     QList<ToDoItem> items;
     qsizetype kept = 0;
+    QList<Conflict> conflicts;
 };
 
-// Makes the items the table's content, in their order, and rebuilds every active client's
-// `Active Client Things To Do` from them, in one transaction: every item is checked first,
-// and on any failure nothing changes. Rows of the table that neither the items nor `removed`
-// (the items the window read and the user deleted) hold as they were read are kept, after the
-// items, and count in the clients' texts. Returns the list as saved. Throws AppError.
+// Makes the window's list the table's content and rebuilds every active client's
+// `Active Client Things To Do` from the list as saved, in one transaction: every item is
+// checked first, and on any failure nothing changes. `items` is the list in its order, `removed`
+// the items the window read and the user deleted; each item's `stored` is its row as the window
+// read it. What the window changed (or deleted) since it read the list is written; what another
+// window or program did meanwhile to an item the window left alone stands (a deletion stays
+// deleted, a change stays changed, in the item's place), and rows added elsewhere are kept
+// after the list. Rows are recognised by their values, whatever their row ids. Items touched
+// on both sides are reported in `conflicts`. Returns the list as saved. Throws AppError.
 Saved save(const Database& db, const QList<ToDoItem>& items, const QList<ToDoItem>& removed);
 // Stores a new item at the end of the table; returns it as stored. Throws AppError.
 ToDoItem add(const Database& db, const ToDoItem& item);
 // Writes an item's priority, text and deadline into its row, provided the row still holds the
-// item as it was read; else (another window or program changed or deleted it) that row stays
-// as it is and the item is stored anew. Returns the item as stored. Throws AppError.
+// item as it was read. When its row id leads elsewhere (a compaction renumbers the rows of this
+// table, which has no key), the one row holding every value read is its row. Else (another
+// window or program changed or deleted it, or several rows hold those values) no row is touched
+// and the item is stored anew. Returns the item as stored. Throws AppError.
 struct Changed {
     ToDoItem item;
     bool storedAnew = false;

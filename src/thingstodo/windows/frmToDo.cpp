@@ -274,23 +274,53 @@ void frmToDo::mnuDone_Click() {
                         e.description());
         return;
     }
-    if (saved.kept == 0) {
+    if (saved.kept == 0 && saved.conflicts.isEmpty()) {
         accept();
         return;
     }
-    // Items that others added meanwhile were kept: the window shows the list as saved, and
-    // stays open so that the user sees them.
+    // Others added items meanwhile, or touched items that this window changed or deleted: the
+    // window shows the list as saved, and stays open so that the user sees them.
     busy.release();
     m_list = ToDoList(saved.items);
     showRows();
     showSortIndicator();
-    Dialogs::msgBox(
-        QStringLiteral("The to-do list has been saved. It also holds %1 that another window or "
-                       "program added or changed while this list was open; %2 kept at the end "
-                       "of the list.")
-            .arg(saved.kept == 1 ? QStringLiteral("1 item")
-                                 : QStringLiteral("%1 items").arg(saved.kept),
-                 saved.kept == 1 ? QStringLiteral("it is") : QStringLiteral("they are")));
+    if (!saved.conflicts.isEmpty())
+        Dialogs::msgBox(conflictMessage(saved.conflicts));
+    if (saved.kept > 0)
+        Dialogs::msgBox(
+            QStringLiteral("The to-do list has been saved. It also holds %1 that another window or "
+                           "program added or changed while this list was open; %2 kept at the end "
+                           "of the list.")
+                .arg(saved.kept == 1 ? QStringLiteral("1 item")
+                                     : QStringLiteral("%1 items").arg(saved.kept),
+                     saved.kept == 1 ? QStringLiteral("it is") : QStringLiteral("they are")));
+}
+
+QString frmToDo::conflictMessage(const QList<ToDoItems::Conflict>& conflicts) {
+    QString text = QStringLiteral("The to-do list has been saved, but another window or program "
+                                  "changed or deleted these items while this list was open:");
+    for (const ToDoItems::Conflict& conflict : conflicts) {
+        const QString item =
+            QStringLiteral("\"%1\" (%2)").arg(conflict.item.thingToDo, conflict.item.name());
+        switch (conflict.kind) {
+        case ToDoItems::Conflict::BothChanged:
+            text += QStringLiteral("\n- %1: changed in this list and elsewhere; your version is "
+                                   "saved, and the other is kept as an item of its own.")
+                        .arg(item);
+            break;
+        case ToDoItems::Conflict::DeletedElsewhere:
+            text += QStringLiteral("\n- %1: changed in this list, deleted elsewhere; your version "
+                                   "is saved.")
+                        .arg(item);
+            break;
+        case ToDoItems::Conflict::ChangedElsewhere:
+            text += QStringLiteral("\n- %1: deleted in this list, changed elsewhere; the changed "
+                                   "item is kept.")
+                        .arg(item);
+            break;
+        }
+    }
+    return text;
 }
 
 bool frmToDo::eventFilter(QObject* watched, QEvent* event) {

@@ -70,6 +70,9 @@ private:
     void showRows();
     void showRow(int row);
     void showSortIndicator();
+    // Names the items that this window and another window or program both touched, and what
+    // Done made of each.
+    static QString conflictMessage(const QList<ToDoItems::Conflict>& conflicts);
 
     QString m_path;
     ToDoList m_list;
