@@ -27,9 +27,11 @@ class TestLetterhead : public QObject {
 
     QStringList headers() {
         QStringList rows;
-        QSqlQuery q = Database::open(m_path).exec(
-            "SELECT IFNULL([Invoice Header], '<null>') FROM Invoices ORDER BY rowid");
-        while (q.next())
+        // The handle lives as long as the query: the last one closes the connection.
+        const Database db = Database::open(m_path);
+        QSqlQuery q =
+            db.exec("SELECT IFNULL([Invoice Header], '<null>') FROM Invoices ORDER BY rowid");
+        while (db.next(q))
             rows << q.value(0).toString();
         return rows;
     }
@@ -160,6 +162,23 @@ private Q_SLOTS:
         });
         QCOMPARE(dialogs.messages(), QStringList({changed}));
         QCOMPARE(headers(), QStringList({"Other"}));
+    }
+
+    // A compaction by another program closes a gap before the letterhead's row: the row is
+    // still the first, and Done rewrites it.
+    void doneAfterACompactionRewritesTheLetterhead() {
+        Fixtures::execRaw(m_path, {"INSERT INTO Invoices ([Invoice Header]) VALUES ('Gone'), "
+                                   "('Old'), ('Spare')",
+                                   "DELETE FROM Invoices WHERE [Invoice Header] = 'Gone'"});
+        ScriptedDialogs dialogs;
+        edit([&](frmLetterhead& w) {
+            QCOMPARE(w.Text1->toPlainText(), QStringLiteral("Old"));
+            Fixtures::execRaw(m_path, {"VACUUM"});
+            w.Text1->setPlainText("Mine");
+            w.mnuDone_Click();
+        });
+        QVERIFY(dialogs.messages().isEmpty());
+        QCOMPARE(headers(), QStringList({"Mine", "Spare"}));
     }
 
     void theFontIsKeptEvenWhenTheTextIsNot() {

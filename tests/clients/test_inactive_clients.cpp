@@ -308,6 +308,38 @@ private Q_SLOTS:
         QVERIFY(!w.mnuSave->isEnabled());
     }
 
+    // Another program compacts the file while a client is shown, and a client deleted with
+    // the sqlite3 tool had left a gap in the row ids: what is typed is saved on the client
+    // shown, and every client is still there to browse.
+    void anEditAfterACompactionIsSaved() {
+        for (const char* last : {"Adams", "Brown", "Moss", "Young"})
+            addInactive(m_path, last, "X");
+        Fixtures::execRaw(m_path, {"DELETE FROM [Inactive Clients] WHERE "
+                                   "[Inactive Client Last Name] = 'Adams'"});
+        frmInactiveClients w;
+        load(w);
+        w.mnuDisplayInactiveClients->trigger();
+        w.Adodc1Navigator->previous();
+        QCOMPARE(w.TabStrip1->tabText(0), QString("Moss, X"));
+        Fixtures::execRaw(m_path, {"VACUUM"});
+        TestSupport::typeOver(qobject_cast<QLineEdit*>(w.boxOf("Inactive Client City")), "Troy");
+        ScriptedDialogs dialogs;
+        dialogs.answer(Dialogs::vbYes);
+        w.mnuSave->trigger();
+        QCOMPARE(dialogs.messages(),
+                 QStringList{"Database updated. Continue with Inactive Clients window?"});
+        QCOMPARE(Database::open(m_path).scalar(
+                     "SELECT group_concat([Inactive Client Last Name] || '=' || "
+                     "ifnull([Inactive Client City], '-')) FROM [Inactive Clients]"),
+                 QVariant("Brown=-,Moss=Troy,Young=-"));
+        QCOMPARE(w.Adodc1->RecordCount(), 3);
+        QStringList shown;
+        w.Adodc1Navigator->first();
+        for (int i = 0; i < 3; ++i, w.Adodc1Navigator->next())
+            shown << w.TabStrip1->tabText(0) + '=' + lineText(w, "City");
+        QCOMPARE(shown, (QStringList{"Brown, X=", "Moss, X=Troy", "Young, X="}));
+    }
+
     // A client without a retainer or closure date keeps none while the rows are browsed and
     // saved.
     void nullDatesStayNull() {

@@ -660,6 +660,155 @@ private Q_SLOTS:
         QCOMPARE(stored("SELECT count(*) FROM Payments"), 1);
     }
 
+    // Another program compacts the file while a record is shown: the rows of a table without
+    // an integer key and without an index take new row ids where one was freed. The record is
+    // found again by what was read of it and written or deleted there, and every record of the
+    // set is still listed once, in its place.
+    void recordsAreFoundAgainAfterACompaction() {
+        const QString source = "SELECT * FROM [Inactive Clients] ORDER BY "
+                               "[Inactive Client Last Name]";
+        const auto last = [](const DataControl& dc) {
+            return dc.value("Inactive Client Last Name").toString();
+        };
+        const auto at = [&](DataControl& dc) {
+            return last(dc) + '@' + QString::number(dc.AbsolutePosition());
+        };
+        const auto rowidOf = [&](const QString& name) {
+            return stored("SELECT rowid FROM [Inactive Clients] WHERE [Inactive Client Last "
+                          "Name] = '" +
+                          name + "'")
+                .toLongLong();
+        };
+        OtherWriter other(m_path);
+        QCOMPARE(other.exec("INSERT INTO [Inactive Clients] ([Inactive Client Last Name]) "
+                            "VALUES ('A'), ('B'), ('C'), ('D'), ('E'), ('F')"),
+                 QString());
+        QCOMPARE(other.exec("DELETE FROM [Inactive Clients] WHERE [Inactive Client Last Name] "
+                            "= 'B'"),
+                 QString());
+        DataControl dc;
+        open(dc, source);
+        DataControl second; // shares the list of row ids
+        open(second, source);
+        QSignalSpy errors(&dc, &DataControl::error);
+        QVERIFY(dc.setAbsolutePosition(2));
+        QCOMPARE(at(dc), "C@2");
+        QCOMPARE(other.exec("VACUUM"), QString());
+        QCOMPARE(rowidOf("C"), 2); // the gap closed: C now has B's row id
+
+        QVERIFY(dc.setValue("Inactive Client City", "Troy"));
+        QVERIFY(dc.MoveNext());
+        QCOMPARE(errors.size(), 0);
+        QCOMPARE(stored("SELECT group_concat([Inactive Client Last Name] || '=' || "
+                        "ifnull([Inactive Client City], '-')) FROM [Inactive Clients]"),
+                 "A=-,C=Troy,D=-,E=-,F=-");
+        QCOMPARE(at(dc), "D@3");
+        QVERIFY(dc.MoveNext());
+        QCOMPARE(at(dc), "E@4");
+        QCOMPARE(dc.RecordCount(), 5);
+        QStringList names;
+        for (dc.MoveFirst(); !dc.isEOF(); dc.MoveNext())
+            names << last(dc);
+        QCOMPARE(names, (QStringList{"A", "C", "D", "E", "F"}));
+
+        // Compacted again while the last record is shown: it is deleted where it now stands,
+        // and the control goes on from there.
+        QVERIFY(dc.MoveLast());
+        QCOMPARE(other.exec("DELETE FROM [Inactive Clients] WHERE [Inactive Client Last Name] "
+                            "= 'A'"),
+                 QString());
+        QCOMPARE(other.exec("VACUUM"), QString());
+        QVERIFY(dc.Delete());
+        QCOMPARE(errors.size(), 0);
+        QCOMPARE(stored("SELECT group_concat([Inactive Client Last Name]) FROM [Inactive "
+                        "Clients]"),
+                 "C,D,E");
+        QVERIFY(dc.MovePrevious());
+        QCOMPARE(at(dc), "E@3");
+        QVERIFY(dc.setValue("Inactive Client City", "Rome"));
+        QVERIFY(dc.MoveFirst());
+        QCOMPARE(at(dc), "C@1");
+        QCOMPARE(stored("SELECT [Inactive Client City] FROM [Inactive Clients] WHERE "
+                        "[Inactive Client Last Name] = 'E'"),
+                 "Rome");
+        QVERIFY(second.Refresh());
+        names.clear();
+        for (second.MoveFirst(); !second.isEOF(); second.MoveNext())
+            names << last(second);
+        QCOMPARE(names, (QStringList{"C", "D", "E"}));
+
+        // A Refresh that keeps the row stands on the record written, where it now stands.
+        QVERIFY(dc.setAbsolutePosition(2));
+        QCOMPARE(other.exec("DELETE FROM [Inactive Clients] WHERE [Inactive Client Last Name] "
+                            "= 'C'"),
+                 QString());
+        QCOMPARE(other.exec("VACUUM"), QString());
+        QVERIFY(dc.setValue("Inactive Client City", "Oslo"));
+        QVERIFY(dc.RefreshKeepingRow());
+        QCOMPARE(at(dc), "D@1");
+        QCOMPARE(dc.value("Inactive Client City").toString(), "Oslo");
+        QCOMPARE(errors.size(), 0);
+
+        // Two rows alike in every field cannot be told apart: refused as before, nothing
+        // written.
+        QCOMPARE(other.exec("INSERT INTO [Inactive Clients] ([Inactive Client Last Name]) "
+                            "VALUES ('G'), ('H'), ('H')"),
+                 QString());
+        QVERIFY(dc.Refresh());
+        QVERIFY(dc.MoveLast());
+        QCOMPARE(at(dc), "H@5");
+        QCOMPARE(other.exec("DELETE FROM [Inactive Clients] WHERE [Inactive Client Last Name] "
+                            "= 'G'"),
+                 QString());
+        QCOMPARE(other.exec("VACUUM"), QString());
+        QVERIFY(dc.setValue("Inactive Client City", "Lima"));
+        QVERIFY(dc.Update());
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).at(0).toInt(), int(DataControl::RowGone));
+        QCOMPARE(stored("SELECT count(*) FROM [Inactive Clients] WHERE [Inactive Client City] = "
+                        "'Lima'"),
+                 0);
+    }
+
+    // With a key, the key finds the record again: a client that another program deleted and
+    // added anew stands under another row id. The edit goes there when the fields it changes
+    // still hold what was read; else it waits over the record as it now stands.
+    void aRecordWithAKeyIsFoundAgainByItsKey() {
+        OtherWriter other(m_path);
+        QCOMPARE(other.exec("INSERT INTO [Active Clients] ([Client Last Name], [Client First "
+                            "Name], [Active Client City]) VALUES ('Young', 'Ann', 'Rome'), "
+                            "('Adams', 'Al', 'Troy')"),
+                 QString());
+        DataControl dc;
+        open(dc, "SELECT * FROM [Active Clients] ORDER BY [Client Last Name]");
+        QSignalSpy errors(&dc, &DataControl::error);
+        QVERIFY(dc.MoveLast());
+        QCOMPARE(dc.value("Client Last Name").toString(), "Young");
+        QCOMPARE(other.exec("DELETE FROM [Active Clients] WHERE [Client Last Name] = 'Young'"),
+                 QString());
+        QCOMPARE(other.exec("INSERT INTO [Active Clients] ([Client Last Name], [Client First "
+                            "Name], [Active Client City], [Active Client State]) VALUES "
+                            "('Young', 'Ann', 'Paris', 'NY')"),
+                 QString());
+        QVERIFY(dc.setValue("Active Client City", "Utica"));
+        QCOMPARE(after(dc, &DataControl::MovePrevious), "refused");
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).at(0).toInt(), int(DataControl::RowChanged));
+        QCOMPARE(dc.value("Active Client City").toString(), "Utica");
+        QCOMPARE(dc.value("Active Client State").toString(), "NY");
+        QVERIFY(dc.Update());
+        QCOMPARE(stored("SELECT group_concat([Client Last Name] || '=' || [Active Client City] "
+                        "|| '/' || ifnull([Active Client State], '-')) FROM [Active Clients]"),
+                 "Adams=Troy/-,Young=Utica/NY");
+        QCOMPARE(dc.RecordCount(), 2);
+        QVERIFY(dc.MoveFirst());
+        QCOMPARE(dc.value("Client Last Name").toString(), "Adams");
+        QVERIFY(dc.MoveNext());
+        QCOMPARE(dc.value("Client Last Name").toString(), "Young");
+        QVERIFY(dc.Delete());
+        QCOMPARE(stored("SELECT count(*) FROM [Active Clients]"), 1);
+    }
+
     void aJoinIsReadWholeAndCannotBeChanged() {
         addLogs({"Smith, Jo", "Adams, Al"});
         Database::open(m_path).exec("INSERT INTO [Active Clients] ([Client Last Name], [Client "

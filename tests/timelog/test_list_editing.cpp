@@ -156,6 +156,16 @@ private Q_SLOTS:
         QCOMPARE(rows("SELECT count(*) FROM [Active Clients]"), "0");
     }
 
+    // Rows listed before another program deleted one and compacted the file (the rows after
+    // the gap take new row ids): a delete still takes the first row spelled as the entry.
+    void aDeleteAfterACompactionTakesTheRowListed() {
+        Fixtures::execRaw(m_file, {"INSERT INTO Rates VALUES ('a'), ('b'), ('c'), ('C')"});
+        const QList<ListItem> listed = ListEditing::load(m_file, MainLists::Rates);
+        Fixtures::execRaw(m_file, {"DELETE FROM Rates WHERE Rates = 'a'", "VACUUM"});
+        ListEditing::remove(m_file, MainLists::Rates, {listed.value(3)});
+        QCOMPARE(rows("SELECT rowid, Rates FROM Rates"), "1|b\n2|c");
+    }
+
     // Several items are deleted as one: a refusal on the last leaves the first in place.
     void aDeleteOfSeveralIsAllOrNothing() {
         Fixtures::execRaw(m_file, {"INSERT INTO Projects VALUES ('Appeal')",

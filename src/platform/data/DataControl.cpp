@@ -444,9 +444,11 @@ bool DataControl::RefreshKeepingRow() {
 }
 
 bool DataControl::requery(bool keepRow) {
-    const QVariant shown = Bookmark();
+    const bool adding = m_adding;
     if (!leaveRow())
         return false;
+    // Taken after the write: a record found again under another row id stands there now.
+    const QVariant shown = adding ? QVariant() : Bookmark();
     // The row to stand on is read together with the set; the window hears of it afterwards.
     int index = 0;
     bool arrived = false;
@@ -615,6 +617,7 @@ bool DataControl::writeChanges(const QVariantMap& changes) {
         if (const int i = m_fieldIndex.value(it.key().toLower()); !compared.contains(i))
             compared << i;
     }
+    const qsizetype id = params.size();
     params << m_keys.at(m_pos);
     // The row id alone may name another record by now (a row id freed is given again), and
     // another window may have written the fields since they were read: the values read are
@@ -623,7 +626,7 @@ bool DataControl::writeChanges(const QVariantMap& changes) {
                         assignments.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE rowid = ?") + asRead(compared, params);
     try {
-        if (m_db.write(sql, params) == 0)
+        if (!writeRow(sql, params, id))
             return !refusedWrite(changes,
                                  QStringLiteral(", so your changes were not saved. It is shown now "
                                                 "as it stands, with your changes kept; they are "
@@ -633,6 +636,46 @@ bool DataControl::writeChanges(const QVariantMap& changes) {
         return fail(e.number(), e.description());
     }
     m_changes.clear();
+    return true;
+}
+
+bool DataControl::writeRow(const QString& sql, QVariantList& params, qsizetype id) {
+    if (m_db.write(sql, params) > 0)
+        return true;
+    // Only a write that found nothing looks further.
+    if (!foundElsewhere())
+        return false;
+    params[id] = m_keys.at(m_pos);
+    return m_db.write(sql, params) > 0;
+}
+
+bool DataControl::foundElsewhere() {
+    QStringList columns;
+    QVariantList values;
+    for (int i : m_identity) {
+        columns << m_fieldNames.at(i);
+        values << m_current.value(i);
+    }
+    const std::optional<qint64> found = m_db.rowHolding(m_table, columns, values);
+    if (!found || *found == m_keys.at(m_pos))
+        return false;
+    // The other rows of the set may have moved with it (a compaction renumbers them all): the
+    // list is read again, so that each record is found by its new row id when visited.
+    const qint64 schemaVersion = m_keysMark.schemaVersion;
+    m_db.read([&](const Database::ChangeMark& now) {
+        const TableRows::Snapshot read = m_tableRows->current({m_keys, m_keysMark, true}, now);
+        m_keys = read.ids;
+        m_keysMark = read.mark;
+    });
+    // The next Refresh still looks at the table's shape afresh when the schema moved.
+    m_keysMark.schemaVersion = schemaVersion;
+    qsizetype index = indexOfKey(*found);
+    if (index < 0) {
+        // Changed elsewhere so that the source no longer lists it: it stays where it stood.
+        index = qMin<qsizetype>(m_pos, m_keys.size());
+        m_keys.insert(index, *found);
+    }
+    m_pos = int(index);
     return true;
 }
 
@@ -809,7 +852,7 @@ bool DataControl::Delete() {
     const QString sql = QStringLiteral("DELETE FROM ") + quoteName(m_table) +
                         QStringLiteral(" WHERE rowid = ?") + asRead(every, params);
     try {
-        if (m_db.write(sql, params) == 0) {
+        if (!writeRow(sql, params, 0)) {
             if (!refusedWrite({},
                               QStringLiteral(", so it was not deleted. It is shown now as it "
                                              "stands."),

@@ -124,7 +124,8 @@ public:
     bool setBookmark(const QVariant& bookmark);
     // Deletes the current row from its table; a pending edit of it is dropped. Only a row that
     // still holds every value read is deleted; else nothing is (RowChanged or RowGone), and a
-    // row still there is shown as it now stands.
+    // row still there is shown as it now stands. A record that its row id no longer leads to
+    // is looked for as Update looks for it.
     bool Delete();
 
     // Field names of the source, in order.
@@ -143,9 +144,12 @@ public:
     // only into a row that still holds the values read in those fields and in its identity (its
     // key fields, or every field of a table without a key). When another window or program
     // changed the row meanwhile, nothing is written (RowChanged): the row is shown as it now
-    // stands, with the edit kept over it for the next write. When the record is gone (its row
-    // deleted, or its row id now another record's), the edit is dropped (RowGone), the control
-    // stands on no row, as after Delete, and nothing is left to keep: true.
+    // stands, with the edit kept over it for the next write. A record that its row id no
+    // longer leads to (a compaction renumbers the rows of a table without an integer key) is
+    // the one row that holds its identity as read, if exactly one does: the control carries
+    // on with that row, the set read again, and writes there. When the record is gone (no
+    // row, or several, hold it), the edit is dropped (RowGone), the control stands on no row,
+    // as after Delete, and nothing is left to keep: true.
     bool Update();
     // Drops the pending edit (or the new row) and shows the row as stored.
     void CancelUpdate();
@@ -219,6 +223,14 @@ private:
     bool leaveRow(bool* wrote = nullptr);
     bool prepareChanges(QVariantMap& changes);
     bool writeChanges(const QVariantMap& changes);
+    // Runs a write of the current row whose parameter `id` is its row id. When it changes
+    // nothing, and the row id no longer leads to the record while exactly one row holds its
+    // identity as read, the control carries on with that row and the write runs there.
+    // Whether it changed a row; throws AppError.
+    bool writeRow(const QString& sql, QVariantList& params, qsizetype id);
+    // Whether the current record now stands under another row id (the one row that holds its
+    // identity as read); if so, the set is read again and the control stands on that row.
+    bool foundElsewhere();
     // " AND" the field holds the value read, for each field, with the values added to params.
     QString asRead(const QList<int>& fields, QVariantList& params) const;
     // A write by row id and values read matched no row: says so, and shows the row as it now
