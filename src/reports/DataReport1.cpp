@@ -24,7 +24,8 @@ constexpr DetailRow DetailRows[] = {
     {"Label6", "Log summary:", 0, 1140, "Text5", "Log Summary", 1440, 7200, 576, 285},
     {"Label7", "Log:", 0, 420, "Text6", "Vellagon", 1440, 7776, 864, 285},
     {"Label8", "Beginning Time:", 0, 1290, "Text7", "Beginning Time", 1440, 2010, 1152, 300},
-    {"Label9", "Ending Time:", 3600, 1305, "Text8", "Ending Time", 4896, 1740, 1152, 300},
+    // As wide as the beginning (up to the duration's label): "12/31/2026 12:30:00 PM" fits.
+    {"Label9", "Ending Time:", 3600, 1305, "Text8", "Ending Time", 4896, 2010, 1152, 300},
     {"Label10", "Duration:", 7200, 870, "Text9", "Duration", 8064, 1140, 1152, 300},
 };
 

@@ -271,6 +271,17 @@ private Q_SLOTS:
         QCOMPARE(pdfPageCount(job.pdf), job.pageCount);
     }
 
+    // A reader of the PDF finds every line once, in order: a page draws no text of the page
+    // before it, not even clipped out of sight.
+    void eachLineIsPrintedOnce() {
+        QTextDocument document;
+        document.setHtml(longLog(120));
+        PrintRTF(document, 1440, 1440, 1440, 1440);
+        QVERIFY(m_recorder->lastJob().pageCount >= 4);
+        QCOMPARE(pdfText(m_recorder->lastJob().pdf).simplified(),
+                 document.toPlainText().simplified());
+    }
+
     // The margins count from the paper's edge: an unprintable border is subtracted.
     void marginsGiveWhitePaperWhateverTheBorder() {
         m_recorder->options().borderTwips = QMarginsF(360, 270, 360, 270);

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -65,6 +66,39 @@ void typeOnKeyboard(DateBox* box, const QString& text) {
         if (shifted)
             QTest::keyRelease(box, Qt::Key_Shift);
     }
+}
+
+// A click on the box's frame below its text, where no section is.
+void clickLowerEdge(DateBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 3, box->height() - 1));
+}
+
+// The line's context menu, and its Paste.
+void pasteByMenu(DateBox* box) {
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith("&Paste"))
+                action->trigger();
+        menu->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box, &click);
+}
+
+// Drags a text over the box's text and drops it there.
+void drop(DateBox* box, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    QLineEdit* line = lineOf(box);
+    const QPoint at(10, line->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(line, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(line, &move);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(line, &dropped);
 }
 
 // Where the typing starts: "tab" (the box entered by Tab), "all" (Ctrl+A), "month", "day" or
@@ -218,17 +252,7 @@ private Q_SLOTS:
 
         // The context menu's Paste too.
         clipboard->setText("5/17/2026");
-        QTimer::singleShot(0, [] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            for (QAction* action : menu->actions())
-                if (action->text().startsWith("&Paste"))
-                    action->trigger();
-            menu->close();
-        });
-        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                w.day->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(w.day, &click);
+        pasteByMenu(w.day);
         QCOMPARE(w.day->date(), QDate(2026, 5, 17));
 
         clipboard->clear(); // nothing to paste: nothing happens
@@ -243,6 +267,123 @@ private Q_SLOTS:
         QVERIFY(w.control->MoveNext());
         QCOMPARE(stored("Ending Time"), "2026-05-17 00:00:00");
         QCOMPARE(stored("Beginning Time"), "2026-03-15 21:05:00");
+    }
+
+    // A text that is no date leaves the box's date as it was before the typing or pasting
+    // began, whichever way it came in, and says so once (a drop is not taken at all).
+    void aRefusedTextKeepsTheDate_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("said");
+        const auto road = [](const char* name, const char* way, const char* text,
+                             bool said = true) {
+            QTest::newRow(name) << way << text << said;
+        };
+        road("pasted after a click on the lower edge and Ctrl+A", "edge, all, paste", "31/31/31");
+        road("pasted after a click on the lower edge", "edge, paste", "31/31/31");
+        road("pasted after a click into the day", "day, paste", "31/31/31");
+        road("pasted by the context menu", "day, menu", "2/30/2027");
+        road("typed after a click on the lower edge and Ctrl+A", "edge, all, type", "31/31/31");
+        road("typed whole after a click into the month", "month, type", "31/31/31");
+        road("typed whole after a click into the year", "year, type", "2/30/2027");
+        road("a day February has not", "day, type", "30");
+        road("a day February 2027 has not", "day, type", "29");
+        road("the day 31 of April typed as a month", "month, type", "431");
+        road("a year of two digits", "year, type", "27");
+        road("a year of five digits", "year, type", "20271");
+        road("a day and a year of two digits", "day, type", "3/27");
+        road("the month 0", "month, type", "0");
+        road("dropped", "drop", "31/31/31", false);
+    }
+
+    void aRefusedTextKeepsTheDate() {
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        QFETCH(bool, said);
+        Window w(m_path);
+        ScriptedDialogs dialogs;
+        w.day->setDate(QDate(2027, 2, 14));
+        w.other->setFocus();
+        QTest::mouseClick(w.other, Qt::LeftButton);
+        QApplication::clipboard()->setText(text);
+        const QString days = lineOf(w.day)->text();
+        for (const QString& step : way.split(", ")) {
+            if (step == "edge") {
+                clickLowerEdge(w.day);
+                QCOMPARE(w.day->date(), QDate(2027, 2, 14)); // a click changes nothing
+            } else if (step == "month" || step == "day" || step == "year") {
+                w.day->setFocus();
+                clickAt(w.day, step == "month" ? 0
+                               : step == "day" ? int(days.indexOf('/')) + 1
+                                               : int(days.lastIndexOf('/')) + 1);
+            } else if (step == "all") {
+                QTest::keyClick(w.day, Qt::Key_A, Qt::ControlModifier);
+            } else if (step == "paste") {
+                QTest::keyClick(w.day, Qt::Key_V, Qt::ControlModifier);
+            } else if (step == "menu") {
+                pasteByMenu(w.day);
+            } else if (step == "type") {
+                QTest::keyClicks(w.day, text);
+            } else if (step == "drop") {
+                drop(w.day, text);
+            }
+        }
+        QTest::mouseClick(w.other, Qt::LeftButton);
+        QCOMPARE(w.day->date(), QDate(2027, 2, 14));
+        QCOMPARE(dialogs.messages(),
+                 said ? QStringList{"The Ending date box takes a date such as 3/15/2026: \"" +
+                                    text + "\" is not one."}
+                      : QStringList());
+        QVERIFY(w.control->MoveNext());
+        QCOMPARE(stored("Ending Time"), "2027-02-14 00:00:00");
+    }
+
+    // Typed part by part, from the section clicked into: the numbers fill the sections in turn,
+    // moving on as the box does (a section is full, or one more digit would pass its highest
+    // value); the sections not typed keep their values.
+    void partByPart_data() {
+        QTest::addColumn<QDateTime>("before");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime feb14(QDate(2027, 2, 14), QTime(21, 5));
+        const auto row = [](const char* name, QDateTime before, int section, const char* typed,
+                            QDateTime expected) {
+            QTest::newRow(name) << before << section << typed << expected;
+        };
+        row("a month", feb14, 0, "3", QDateTime(QDate(2027, 3, 14), QTime(21, 5)));
+        row("a month with its zero", feb14, 0, "03", QDateTime(QDate(2027, 3, 14), QTime(21, 5)));
+        row("month, day and year run on", feb14, 0, "3152026",
+            QDateTime(QDate(2026, 3, 15), QTime(21, 5)));
+        row("a month of two digits, then the day", feb14, 0, "1231",
+            QDateTime(QDate(2027, 12, 31), QTime(21, 5)));
+        row("a day in a leap year", QDateTime(QDate(2028, 2, 14), QTime(21, 5)), 1, "29",
+            QDateTime(QDate(2028, 2, 29), QTime(21, 5)));
+        row("a day, then the year", feb14, 1, "9/2026", QDateTime(QDate(2026, 2, 9), QTime(21, 5)));
+        row("an hour keeps PM", feb14, 3, "9", QDateTime(QDate(2027, 2, 14), QTime(21, 5)));
+        row("an hour of two digits keeps PM", feb14, 3, "11",
+            QDateTime(QDate(2027, 2, 14), QTime(23, 5)));
+        row("twelve in the afternoon", feb14, 3, "12", QDateTime(QDate(2027, 2, 14), QTime(12, 5)));
+        row("an hour and its minutes", feb14, 3, "730",
+            QDateTime(QDate(2027, 2, 14), QTime(19, 30)));
+        row("an hour with a mark", feb14, 3, "7 a", QDateTime(QDate(2027, 2, 14), QTime(7, 5)));
+    }
+
+    void partByPart() {
+        QFETCH(QDateTime, before);
+        QFETCH(int, section);
+        QFETCH(QString, typed);
+        QFETCH(QDateTime, expected);
+        Window w(m_path);
+        ScriptedDialogs dialogs;
+        w.time->setDateTime(before);
+        w.time->setFocus();
+        w.time->setCurrentSectionIndex(section);
+        w.time->setSelectedSection(w.time->currentSection());
+        QTest::keyClicks(w.time, typed);
+        QTest::mouseClick(w.other, Qt::LeftButton);
+        QCOMPARE(dialogs.messages(), QStringList());
+        QCOMPARE(w.time->dateTime(), expected);
     }
 
     // A whole date typed and not finished is taken, or refused, before a window reads the

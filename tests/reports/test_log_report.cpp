@@ -2,8 +2,13 @@
 #include "PrintRecorder.h"
 #include "TestSupport.h"
 #include "platform/data/Database.h"
+#include "platform/data/VbFormat.h"
 #include "platform/reporting/ReportData.h"
 #include "reports/DataReport1.h"
+#include "reports/DataReport2.h"
+#include "reports/DataReport3.h"
+#include "reports/DataReport4.h"
+#include "reports/DataReport5.h"
 
 namespace {
 
@@ -90,6 +95,44 @@ private Q_SLOTS:
         QCOMPARE(oneLine(page.textsOf("Text6")[2].text()), words(150));
         QCOMPARE(page.textsOf("Label11")[0].text(), "Total time spent:");
         QVERIFY(page.textsOf("Label11")[0].rect.top() > page.textsOf("Text9")[2].rect.bottom());
+    }
+
+    // The log whose ending is half past midnight shows its AM.
+    void aTimeIsShownWhole() {
+        m_db.exec("INSERT INTO Vellagons (Client, [Beginning Time], [Ending Time], Duration) "
+                  "VALUES ('Smith, John', '2026-11-18 00:30:00', '2026-12-31 12:30:00', 0.1)");
+        DataReport1 report;
+        const ReportPage& page = laidOut(report).page(0);
+        QCOMPARE(page.textsOf("Text7").value(0).text(), "11/18/2026 12:30:00 AM");
+        QCOMPARE(page.textsOf("Text8").value(0).text(), "12/31/2026 12:30:00 PM");
+    }
+
+    // Every date field of every report that does not grow holds the longest date or time of
+    // its format on its one line.
+    void everyDateFieldHoldsItsLongestValue() {
+        QList<QDateTime> values;
+        for (int month = 1; month <= 12; ++month)
+            for (const int hour : {0, 10, 11, 12, 22, 23})
+                values << QDateTime(QDate(2026, month, 28), QTime(hour, 58, 58));
+        const QList<ReportLayout> layouts{DataReport1::makeLayout(), DataReport2::makeLayout(),
+                                          DataReport3::makeLayout(), DataReport4::makeLayout(),
+                                          DataReport5::makeLayout()};
+        for (const ReportLayout& layout : layouts) {
+            ReportDocument document(layout, nullptr);
+            for (const char* name :
+                 {ReportLayout::ReportHeader, ReportLayout::PageHeader, ReportLayout::Detail,
+                  ReportLayout::PageFooter, ReportLayout::ReportFooter})
+                for (const ReportControl& c : layout.section(name).controls()) {
+                    if (c.kind != ReportControl::Kind::Field || c.canGrow ||
+                        !(c.dateColumn || c.dataField.contains("Time")))
+                        continue;
+                    for (const QDateTime& value : values) {
+                        const QString text = c.format.isEmpty() ? VbFormat::cstr(value)
+                                                                : VbFormat::format(value, c.format);
+                        QCOMPARE(document.wrap(text, c.font, c.width), QStringList{text});
+                    }
+                }
+        }
     }
 
     void theTotalTimeFollowsItsFormat_data() {

@@ -3,6 +3,7 @@
 #include "StandIns.h"
 #include "platform/data/AppError.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -60,6 +61,17 @@ void ReportRecorder::record(Report& report) {
     for (int i = 0; i < document.pageCount(); ++i)
         shown.pages << document.page(i);
     m_shown << shown;
+}
+
+QString pdfText(const QByteArray& pdf) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-"), QStringLiteral("-")});
+    if (!tool.waitForStarted(-1))
+        return QStringLiteral("(pdftotext, of poppler-utils, did not start)");
+    tool.write(pdf);
+    tool.closeWriteChannel();
+    tool.waitForFinished(-1);
+    return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
 int pdfPageCount(const QByteArray& pdf) {

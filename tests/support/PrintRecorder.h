@@ -57,3 +57,6 @@ private:
 
 // The number of pages of a PDF document (0 when it is no PDF document).
 int pdfPageCount(const QByteArray& pdf);
+// The text of a PDF document as a reader finds it (poppler's pdftotext): each page's lines,
+// pages apart by a form feed.
+QString pdfText(const QByteArray& pdf);

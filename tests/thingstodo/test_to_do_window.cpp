@@ -19,6 +19,8 @@
 #include "timelog/windows/TimeLogging.h"
 #include "timelog/windows/frmEntryWithFrames.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -416,6 +418,38 @@ private Q_SLOTS:
         QCOMPARE(stored[2].thingToDo, "file the reply");
         QCOMPARE(stored[2].priority, "4");
         QCOMPARE(stored[2].deadline, QDate(2027, 3, 15));
+    }
+
+    // A click on the deadline box's lower edge, everything selected and a text that is no date
+    // pasted: the box and then the file keep the deadline shown.
+    void aRefusedDeadlineKeepsTheOneShown() {
+        raw("UPDATE [Things To Do] SET [Thing To Do Deadline] = '2027-02-14 00:00:00' WHERE "
+            "[TTD Project] = 'Smith, Jones'");
+        ScriptedWindows windows;
+        ScriptedDialogs dialogs;
+        openToDo(windows, [&](frmToDo& w) {
+            windows.answer<frmEditToDo>([&](frmEditToDo& d) {
+                d.show();
+                QTest::mouseClick(d.Text2, Qt::LeftButton);
+                QTest::mouseClick(d.DTPicker1, Qt::LeftButton, {},
+                                  QPoint(d.DTPicker1->width() / 3, d.DTPicker1->height() - 1));
+                QTest::keyClick(d.DTPicker1, Qt::Key_A, Qt::ControlModifier);
+                QApplication::clipboard()->setText("31/31/31");
+                QTest::keyClick(d.DTPicker1, Qt::Key_V, Qt::ControlModifier);
+                QTest::mouseClick(d.Text2, Qt::LeftButton);
+                QCOMPARE(dialogs.messages(),
+                         QStringList{"The Deadline Date box takes a date such as 3/15/2026: "
+                                     "\"31/31/31\" is not one."});
+                QCOMPARE(d.DTPicker1->text(), "2/14/2027");
+                d.mnuDone_Click();
+            });
+            w.selectRow(1);
+            w.mnuEditItem_Click();
+            QCOMPARE(column(w, 4).last(), "2/14/2027");
+        });
+        QCOMPARE(scalar("SELECT [Thing To Do Deadline] FROM [Things To Do] WHERE [TTD Project] = "
+                        "'Smith, Jones'"),
+                 QVariant("2027-02-14 00:00:00"));
     }
 
     // In an unsorted list the changed item's row moves to the end, and Done keeps that order.

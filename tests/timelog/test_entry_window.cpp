@@ -246,24 +246,39 @@ private Q_SLOTS:
 
     void aRefusedLogKeepsEveryField_data() {
         QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("rate");
         QTest::addColumn<int>("endingMinutes");
+        QTest::addColumn<QString>("typedBeginning"); // over the whole box, not finished
         QTest::addColumn<bool>("fileGone");
         QTest::addColumn<QString>("message");
         QTest::newRow("no client or project")
-            << "  " << 20 << false << "You did not enter a client or a project.";
+            << "  "
+            << "150" << 20 << "" << false << "You did not enter a client or a project.";
         QTest::newRow("ending before beginning")
-            << "Smith, Ann" << -5 << false << "The ending time is earlier";
+            << "Smith, Ann"
+            << "150" << -5 << "" << false << "The ending time is earlier";
+        QTest::newRow("a beginning that is no date")
+            << "Smith, Ann"
+            << "150" << 20 << "2/30/2024 9:00" << false << "The Beginning Time";
+        QTest::newRow("a client longer than its field")
+            << QString(201, 'x') << "150" << 20 << "" << false << "The Client field";
+        QTest::newRow("a rate that is no number")
+            << "Smith, Ann"
+            << "ten" << 20 << "" << false << "The Rate (hourly) \"ten\"";
         QTest::newRow("file gone")
-            << "Smith, Ann" << 20 << true << "Error in Log completed function: ";
+            << "Smith, Ann"
+            << "150" << 20 << "" << true << "Error in Log completed function: ";
     }
     void aRefusedLogKeepsEveryField() {
         QFETCH(QString, client);
+        QFETCH(QString, rate);
         QFETCH(int, endingMinutes);
+        QFETCH(QString, typedBeginning);
         QFETCH(bool, fileGone);
         QFETCH(QString, message);
         frmEntryWithFrames* w = showActive();
         w->Combo1->setEditText(client);
-        w->Combo4->setEditText("150");
+        w->Combo4->setEditText(rate);
         w->Text1->setText("  summary");
         w->RichTextBox1->setHtml("<b>bold</b> notes");
         w->RichTextBox1->insertPicture(QImage(4, 4, QImage::Format_RGB32));
@@ -274,11 +289,17 @@ private Q_SLOTS:
         w->Label1->setText("Vellagon saved"); // as the last log left it
 
         ScriptedDialogs dialogs;
+        if (!typedBeginning.isEmpty()) {
+            w->DTPicker1->setFocus();
+            QTest::keyClick(w->DTPicker1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w->DTPicker1, typedBeginning);
+        }
         w->mnuLogcompleted_Click();
         QVERIFY2(dialogs.lastMessage().startsWith(message), qPrintable(dialogs.lastMessage()));
         QCOMPARE((QStringList{w->Combo1->currentText(), w->Combo2->currentText(),
                               w->Combo4->currentText(), w->Text1->text(), w->Label1->text()}),
-                 (QStringList{client, "Doe, Jim", "150", "  summary", "Vellagon not saved"}));
+                 (QStringList{client, "Doe, Jim", rate, "  summary", "Vellagon not saved"}));
+        QCOMPARE(w->DTPicker1->dateTime(), Nine);
         QCOMPARE(RichText::toStoredHtml(*w->RichTextBox1->document()), notes);
         QCOMPARE(w->DTPicker2->dateTime(), Nine.addSecs(endingMinutes * 60));
         if (fileGone)

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QStringList>
+#include <algorithm>
+#include <array>
 
 namespace DateTyping {
 
@@ -86,6 +88,41 @@ Typed scan(const QString& text) {
     return t;
 }
 
+// The highest value a part may take as it is typed.
+int highest(Part part, bool twelveHours) {
+    switch (part) {
+    case Part::Day:
+        return 31;
+    case Part::Month:
+        return 12;
+    case Part::Year:
+        return 9999;
+    case Part::Hour:
+        return twelveHours ? 12 : 23;
+    case Part::Minute:
+    case Part::Second:
+        return 59;
+    case Part::AmPm:
+        break;
+    }
+    return 0;
+}
+
+// The numbers of a date and time, by Part.
+using Values = std::array<int, 6>;
+
+std::optional<QDateTime> dateTimeOf(const Values& v) {
+    const int day = v[int(Part::Day)], month = v[int(Part::Month)], year = v[int(Part::Year)];
+    const int hour = v[int(Part::Hour)], minute = v[int(Part::Minute)],
+              second = v[int(Part::Second)];
+    if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
+        return std::nullopt;
+    const QDateTime value(QDate(year, month, day), QTime(hour, minute, second));
+    if (!value.isValid())
+        return std::nullopt;
+    return value;
+}
+
 QList<FormatPart> numberParts(const QList<FormatPart>& parts) {
     QList<FormatPart> numbers;
     for (const FormatPart& p : parts)
@@ -116,50 +153,68 @@ std::optional<QDateTime> read(const QString& text, const QString& format) {
     const Typed t = scan(text);
     if (!t.clean || t.numbers.size() != numbers.size())
         return std::nullopt;
-    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+    Values v{};
     bool hasDate = false, hasHour = false;
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         const QString& typed = t.numbers.at(i);
         const FormatPart& p = numbers.at(i);
         if (p.part == Part::Year ? typed.size() != p.width : typed.size() > p.width)
             return std::nullopt;
-        const int n = typed.toInt();
-        switch (p.part) {
-        case Part::Day:
-            day = n;
-            break;
-        case Part::Month:
-            month = n;
-            break;
-        case Part::Year:
-            year = n;
-            hasDate = true;
-            break;
-        case Part::Hour:
-            hour = n;
-            hasHour = true;
-            break;
-        case Part::Minute:
-            minute = n;
-            break;
-        case Part::Second:
-            second = n;
-            break;
-        case Part::AmPm:
-            break;
-        }
+        v[int(p.part)] = typed.toInt();
+        hasDate = hasDate || p.part == Part::Year;
+        hasHour = hasHour || p.part == Part::Hour;
     }
+    int& hour = v[int(Part::Hour)];
     if (!t.mark.isEmpty()) {
         if (!hasHour || hour < 1 || hour > 12)
             return std::nullopt;
         hour = hour % 12 + (t.mark.at(0).toLower() == QLatin1Char('p') ? 12 : 0);
     }
-    if (!hasDate || !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
+    if (!hasDate)
         return std::nullopt;
-    const QDateTime value(QDate(year, month, day), QTime(hour, minute, second));
-    if (!value.isValid())
+    return dateTimeOf(v);
+}
+
+std::optional<QDateTime> readFrom(const QString& text, const QString& format, int first,
+                                  const QDateTime& before) {
+    const QList<FormatPart> parts = partsOf(format);
+    const bool twelveHours = std::any_of(parts.begin(), parts.end(),
+                                         [](const FormatPart& p) { return p.part == Part::AmPm; });
+    const Typed t = scan(text);
+    if (!t.clean || t.numbers.isEmpty() || first < 0 || !before.isValid() ||
+        (!t.mark.isEmpty() && !twelveHours))
         return std::nullopt;
-    return value;
+    const QDate day = before.date();
+    const QTime time = before.time();
+    Values v{day.day(), day.month(), day.year(), time.hour(), time.minute(), time.second()};
+    int& hour = v[int(Part::Hour)];
+    qsizetype at = first;
+    for (const QString& run : t.numbers) {
+        for (qsizetype i = 0; i < run.size();) {
+            if (at >= parts.size() || parts.at(at).part == Part::AmPm)
+                return std::nullopt; // more numbers than the parts from `first` on
+            const FormatPart& p = parts.at(at++);
+            // The digits this part takes before the box moves on.
+            qsizetype taken = 1;
+            while (i + taken < run.size() && taken < p.width &&
+                   run.mid(i, taken + 1).toInt() <= highest(p.part, twelveHours))
+                ++taken;
+            const QString digits = run.mid(i, taken);
+            i += taken;
+            const int n = digits.toInt();
+            if (p.part == Part::Year && digits.size() != p.width)
+                return std::nullopt;
+            if (p.part != Part::Hour || !twelveHours)
+                v[int(p.part)] = n;
+            else if (n < 1 || n > 12)
+                return std::nullopt;
+            else // the half of the day stays
+                hour = n % 12 + (hour >= 12 ? 12 : 0);
+        }
+    }
+    if (!t.mark.isEmpty())
+        hour = hour % 12 + (t.mark.at(0).toLower() == QLatin1Char('p') ? 12 : 0);
+    return dateTimeOf(v);
 }
 
 } // namespace DateTyping

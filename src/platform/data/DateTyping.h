@@ -20,4 +20,14 @@ Progress progress(const QString& typed, const QString& format);
 // missing or too many). A format without a time gives midnight.
 std::optional<QDateTime> read(const QString& text, const QString& format);
 
+// The date and time a text typed part by part gives over `before`, from the format's part
+// `first` on (counted as the box counts its sections, the AM/PM mark among them). Each number
+// fills the next part; a run of digits moves on to the next part where the part has all its
+// digits or one more digit would pass its highest value, as the box moves on by itself. An
+// hour from 1 to 12 of a format with a mark keeps the half of the day of `before` unless a
+// mark follows. Parts not typed keep the values of `before`; nothing when the result is no
+// date (2/30, a year of fewer than four digits, a number past the last part).
+std::optional<QDateTime> readFrom(const QString& text, const QString& format, int first,
+                                  const QDateTime& before);
+
 } // namespace DateTyping

@@ -1,11 +1,11 @@
 #include "Printer.h"
 
+#include "DocumentStretch.h"
 #include "PrintBackends.h"
 #include "platform/data/AppError.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/LineBreaks.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 namespace {
@@ -230,10 +230,7 @@ void Printer::drawDocumentPage(const QTextDocument& document, const QRectF& rect
     p.translate(twips.x() * pixelsPerTwipX(), twips.y() * pixelsPerTwipY() - top);
     const QRectF clip(0, top, twips.width() * pixelsPerTwipX(), bottom - top);
     p.setClipRect(clip);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    document.documentLayout()->draw(&p, context);
+    drawDocumentStretch(p, document, top, bottom, clip.width());
     p.restore();
 
     m_device->documentPageDrawn({m_page, twips, firstChar, endChar, text});

@@ -11,6 +11,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -71,10 +74,20 @@ void DateBox::setValue(const QVariant& value) {
 
 bool DateBox::commitTyping() {
     const QString typed = std::exchange(m_typed, QString());
-    if (typed.isEmpty() ||
-        DateTyping::progress(typed, displayFormat()) == DateTyping::Progress::Partial)
-        return true; // a section or two typed: the picker's own sections took them
-    if (const std::optional<QDateTime> date = reading(typed)) {
+    if (typed.isEmpty())
+        return true;
+    std::optional<QDateTime> date;
+    if (DateTyping::progress(typed, displayFormat()) != DateTyping::Progress::Partial) {
+        date = reading(typed);
+    } else if (std::none_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); })) {
+        return true; // an AM or PM mark, which the box has taken already
+    } else {
+        // A section or two typed: read as the box moved through its sections, so that a part
+        // the picker would clamp or drop (February 30, a year of two digits) is refused, not
+        // changed.
+        date = inRange(DateTyping::readFrom(typed, displayFormat(), m_firstSection, m_start));
+    }
+    if (date) {
         showDate(*date);
         return true;
     }
@@ -99,11 +112,24 @@ std::optional<QDateTime> DateBox::reading(const QString& text) const {
     std::optional<QDateTime> date = DateTyping::read(text, displayFormat());
     if (!date)
         date = VbFormat::parseDate(text); // the program's other forms, pasted
+    return inRange(date);
+}
+
+std::optional<QDateTime> DateBox::inRange(std::optional<QDateTime> date) const {
     // The lowest date of a box that may be empty stands for Null.
     if (!date || *date < minimumDateTime() || (m_nullable && *date == minimumDateTime()) ||
         *date > maximumDateTime())
         return std::nullopt;
     return date;
+}
+
+bool DateBox::onCalendarButton(const QPoint& at) const {
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    return style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, at, this) ==
+           QStyle::SC_ComboBoxArrow;
 }
 
 void DateBox::showDate(const QDateTime& value) {
@@ -198,12 +224,18 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
         QDateTimeEdit::keyPressEvent(event);
         return;
     }
+    if (m_typed.isEmpty() && !text.at(0).isLetterOrNumber()) {
+        QDateTimeEdit::keyPressEvent(event); // a separator alone moves to the next section
+        return;
+    }
     if (m_typed.isEmpty()) {
         m_before = dateTime();
         // A digit typed into an empty box goes into the present's first part.
         if (text.at(0).isDigit())
             startFromNow();
         startTyping();
+        m_start = dateTime();
+        m_firstSection = currentSectionIndex();
     }
     m_typed += text;
     if (typedAgain(text) || typedMark(text)) {
@@ -220,6 +252,12 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
 void DateBox::mousePressEvent(QMouseEvent* event) {
     commitTyping();
     startFromNow();
+    // Only the text (a child of its own) and the calendar's button take a click. The picker
+    // reads a press on the frame around the text as one on a step arrow and changes the date.
+    if (calendarPopup() && !onCalendarButton(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
     QDateTimeEdit::mousePressEvent(event);
 }
 

@@ -53,11 +53,16 @@ private:
     // "A" or "P" typed into the AM/PM section.
     bool typedMark(const QString& text);
     std::optional<QDateTime> reading(const QString& text) const;
+    std::optional<QDateTime> inRange(std::optional<QDateTime> date) const;
+    // Where a press lands on the button that opens the calendar.
+    bool onCalendarButton(const QPoint& at) const;
     void showDate(const QDateTime& value);
     void refuse(const QString& text);
 
     bool m_nullable = true;
     QString m_typed;        // what the user has typed since the typing began
     QDateTime m_before;     // what the box held then
+    QDateTime m_start;      // what the typing began over (the present in an empty box)
+    int m_firstSection = 0; // the section it began in
     bool m_passing = false; // a typed key is with the picker, which moves on by itself
 };

@@ -420,8 +420,10 @@ bool frmEntryWithFrames::endingTimeFollowsClock() const {
 }
 
 void frmEntryWithFrames::mnuLogcompleted_Click() {
-    if (!DTPicker1->commitTyping() || !DTPicker2->commitTyping())
+    if (!DTPicker1->commitTyping() || !DTPicker2->commitTyping()) {
+        Label1->setText(QStringLiteral("Vellagon not saved")); // the box has said why
         return;
+    }
     LogCompletion::Entry entry;
     entry.client = Combo1->currentText();
     entry.employee = Combo2->currentText();
