@@ -16,8 +16,10 @@ class TestDatabase : public QObject {
     QString m_folder;
     QString m_good;
 
-    // Opening must fail with an AppError whose description contains the expected words.
-    static void expectRefused(const QString& path, const QString& words) {
+    // Opening must fail with an AppError whose description contains the expected words, of
+    // the kind that says whether the file's contents or its place are at fault.
+    static void expectRefused(const QString& path, const QString& words,
+                              int kind = AppError::FileError) {
         const QByteArray before = Fixtures::readFile(path);
         try {
             Database::open(path);
@@ -25,6 +27,7 @@ class TestDatabase : public QObject {
         } catch (const AppError& e) {
             QVERIFY2(e.description().contains(words, Qt::CaseInsensitive),
                      qPrintable(e.description()));
+            QCOMPARE(e.number(), kind);
         }
         QCOMPARE(Fixtures::readFile(path), before);
         QVERIFY(!Database::isOpen(path));
@@ -45,7 +48,7 @@ private Q_SLOTS:
         expectRefused(Fixtures::truncatedCopy(m_good, m_folder + "/stub.mdb", 60),
                       "not a Vellagon database");
         expectRefused(Fixtures::corruptedCopy(m_good, m_folder + "/bad.mdb"), "damaged");
-        expectRefused(m_folder, "folder");
+        expectRefused(m_folder, "folder", AppError::AccessError);
     }
 
     void createRefusesAnExistingPath() {
@@ -69,10 +72,10 @@ private Q_SLOTS:
         if (geteuid() == 0)
             QSKIP("root reads and writes every file");
         QFile::setPermissions(m_good, QFile::ReadOwner);
-        expectRefused(m_good, "read-only");
+        expectRefused(m_good, "read-only", AppError::AccessError);
         QFile::setPermissions(m_good, QFile::ReadOwner | QFile::WriteOwner);
         QFile::setPermissions(m_good, QFileDevice::Permissions());
-        expectRefused(m_good, "cannot be read");
+        expectRefused(m_good, "cannot be read", AppError::AccessError);
         QFile::setPermissions(m_good, QFile::ReadOwner | QFile::WriteOwner);
     }
 

@@ -115,6 +115,14 @@ void validateDatabaseOrRefuse() {
         throw AppError(AppError::FileError, NotValidVellagonFile);
 }
 
+QString refusalMessage(const AppError& error) {
+    if (error.isCancel() || error.description() == NotValidVellagonFile)
+        return NotValidVellagonFile;
+    if (error.number() == AppError::AccessError)
+        return error.description();
+    return NotValidVellagonFile + QStringLiteral("\n\n") + error.description();
+}
+
 void OpenDatabaseAndFillLists() {
     gblnNoClients = true;
     gblnNoEmployees = true;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class AppError;
 class Database;
 
 // What Open File and start-up say of a file that is not one of the program's.
@@ -19,6 +20,12 @@ bool ValidateDatabase();
 // The check that Open File and start-up make of their file: ValidateDatabase, with a declined
 // replacement raised as an AppError that says NotValidVellagonFile.
 void validateDatabaseOrRefuse();
+
+// What Open File says of a file it refuses: NotValidVellagonFile, followed by what is known of
+// a file that is not one of the program's; only the reason for a file that cannot be used where
+// it stands (AppError::AccessError: a folder, a read-only disk, a lock), as no other file is at
+// fault. Cancel in the file dialog counts as no valid file.
+QString refusalMessage(const AppError& error);
 
 // Opens the file named by gstrDatabasePath, creating it when missing, refills the five lookup
 // lists from it and sets gblnNoClients and gblnNoEmployees. Failures raise an AppError.

@@ -269,11 +269,7 @@ void OpenDatabaseFile() {
         gstrDatabasePath = saved;
     } catch (const AppError& e) {
         busy.reset();
-        // The command's own words, then the real reason where there is one beyond them.
-        const bool reasonKnown = !e.isCancel() && e.description() != NotValidVellagonFile;
-        Dialogs::msgBox(reasonKnown
-                            ? NotValidVellagonFile + QStringLiteral("\n\n") + e.description()
-                            : NotValidVellagonFile);
+        Dialogs::msgBox(refusalMessage(e));
         gstrDatabasePath = saved;
     }
 }
