@@ -245,6 +245,27 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase("other-program");
     }
 
+    // The tables are known again without a query while the schema stands, and never past a
+    // change to it: another program's or this connection's. A change rolled back leaves the
+    // schema's version as it was, which the next change, elsewhere, takes again.
+    void theTablesFollowEveryChangeOfTheSchema() {
+        const Database db = Database::open(m_good);
+        QVERIFY(db.hasTable("invoices"));
+        Fixtures::execRaw(m_good, {"DROP TABLE Invoices"});
+        QVERIFY(!db.hasTable("Invoices"));
+        db.exec("CREATE TABLE Invoices ([Invoice Header] TEXT)");
+        QVERIFY(db.hasTable("Invoices"));
+        QVERIFY_THROWS_EXCEPTION(AppError, db.transaction([&] {
+            db.exec("CREATE TABLE Notes (x)");
+            QVERIFY(db.hasTable("Notes"));
+            throw AppError(AppError::EngineError, "undone");
+        }));
+        Fixtures::execRaw(m_good, {"DROP TABLE Payments"});
+        QVERIFY(!db.hasTable("Notes"));
+        QVERIFY(!db.hasTable("Payments"));
+        QCOMPARE(db.tableNames().last(), "Invoices");
+    }
+
     void aCommitThatFailsLeavesNothingOpen() {
         // Another program reading the file keeps a commit from finishing: the transaction ends
         // with nothing of it written, instead of staying open and taking later writes with it.

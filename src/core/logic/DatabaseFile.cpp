@@ -27,8 +27,9 @@ const QStringList& requiredTables() {
 }
 
 bool hasAllTables(const Database& db) {
+    const QStringList present = db.tableNames();
     for (const QString& name : requiredTables())
-        if (!db.hasTable(name))
+        if (!present.contains(name, Qt::CaseInsensitive))
             return false;
     return true;
 }

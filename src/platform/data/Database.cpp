@@ -275,6 +275,10 @@ struct Database::Connection {
     // while that count stands, nothing was committed to the file, so the version stands too.
     unsigned int fileChangesAtSchema = 0;
     qint64 schemaVersion = -1;
+    // The names of the file's tables as of a committed schema version: every command that
+    // opens a window checks them, and they change only with the schema.
+    QStringList tables;
+    qint64 tablesAtSchema = -1;
     ChangeJournal journal;
 
     ~Connection() {
@@ -1104,20 +1108,30 @@ void Database::defineFunction(const QString& name, int arguments, Function funct
 
 QStringList Database::tableNames() const {
     QStringList names;
-    QSqlQuery query = exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                          "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                                          "ORDER BY rowid"));
-    while (next(query))
-        names << query.value(0).toString();
+    read([&](const ChangeMark& now) {
+        Connection& conn = *m_conn;
+        // Inside a transaction the schema may still be rolled back to a version of the same
+        // number: only what stands committed is kept.
+        const bool committed = sqlite3_get_autocommit(handle()) != 0;
+        if (committed && now.schemaVersion >= 0 && now.schemaVersion == conn.tablesAtSchema) {
+            names = conn.tables;
+            return;
+        }
+        QSqlQuery query =
+            exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+        while (next(query))
+            names << query.value(0).toString();
+        if (committed) {
+            conn.tables = names;
+            conn.tablesAtSchema = now.schemaVersion;
+        }
+    });
     return names;
 }
 
 bool Database::hasTable(const QString& name) const {
-    return scalar(QStringLiteral(
-                      "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
-                      "COLLATE NOCASE"),
-                  {name})
-               .toInt() > 0;
+    return tableNames().contains(name, Qt::CaseInsensitive);
 }
 
 qsizetype Database::textLength(const QString& text) {
