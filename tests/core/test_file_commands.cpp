@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -389,37 +390,56 @@ private Q_SLOTS:
         QTest::newRow("not a database") << "text";
         QTest::newRow("replacement declined") << "declined";
         QTest::newRow("fails while the lists load") << "unreadable";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a read-only file") << "read-only";
     }
     void openFileFailuresOpenAndRecordNothing() {
         QFETCH(QString, kind);
+        if (kind == QLatin1String("read-only") && geteuid() == 0)
+            QSKIP("root writes every file");
         ScriptedDialogs dialogs;
-        const QString chosen = m_folder + "/chosen.mdb";
+        QString chosen = m_folder + "/chosen.mdb";
         if (kind == QLatin1String("cancel")) {
             dialogs.cancelFile();
         } else {
             if (kind == QLatin1String("text")) {
                 Fixtures::writeFile(chosen, "Meeting notes");
+            } else if (kind == QLatin1String("folder")) {
+                chosen = TestSupport::newFolder();
             } else {
                 Fixtures::practiceFile(chosen);
-                Fixtures::execRaw(
-                    chosen, kind == QLatin1String("declined")
-                                ? QStringList{"DROP TABLE Invoices"}
-                                : QStringList{"DROP TABLE Projects", "CREATE TABLE Projects (x)"});
+                if (kind == QLatin1String("read-only"))
+                    QFile::setPermissions(chosen, QFile::ReadOwner);
+                else
+                    Fixtures::execRaw(chosen, kind == QLatin1String("declined")
+                                                  ? QStringList{"DROP TABLE Invoices"}
+                                                  : QStringList{"DROP TABLE Projects",
+                                                                "CREATE TABLE Projects (x)"});
             }
             dialogs.answerFile(chosen);
             dialogs.answer(Dialogs::vbNo);
         }
         mainLists().List1[MainLists::Clients].addItem("Kept, Ann");
         OpenDatabaseFile();
-        // After the command's own words, the real reason, where there is more to say.
-        const QString reason = dialogs.lastMessage().mid(NotValidFile.size());
-        QVERIFY(dialogs.lastMessage().startsWith(NotValidFile));
-        if (kind == QLatin1String("text"))
-            QCOMPARE(reason, "\n\nThe file \"" + chosen + "\" is not a Vellagon database file.");
-        else if (kind == QLatin1String("unreadable"))
-            QCOMPARE(reason, "\n\nno such column: Projects");
-        else
-            QCOMPARE(reason, QString());
+        // The command's own words, followed by the reason where there is more to say; a file
+        // that cannot be used where it stands gets its reason alone.
+        const QString quoted = '"' + chosen + '"';
+        if (kind == QLatin1String("folder")) {
+            QCOMPARE(dialogs.lastMessage(), quoted + " is a folder, not a Vellagon database file.");
+        } else if (kind == QLatin1String("read-only")) {
+            QCOMPARE(dialogs.lastMessage(),
+                     "The file " + quoted +
+                         " is read-only; Vellagon needs to write to its database file.");
+        } else {
+            const QString reason = dialogs.lastMessage().mid(NotValidFile.size());
+            QVERIFY(dialogs.lastMessage().startsWith(NotValidFile));
+            if (kind == QLatin1String("text"))
+                QCOMPARE(reason, "\n\nThe file " + quoted + " is not a Vellagon database file.");
+            else if (kind == QLatin1String("unreadable"))
+                QCOMPARE(reason, "\n\nno such column: Projects");
+            else
+                QCOMPARE(reason, QString());
+        }
         QCOMPARE(gstrDatabasePath, m_own);
         QCOMPARE(displayCount(), 1);
         QCOMPARE(recentList().first(), QString());

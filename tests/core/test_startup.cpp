@@ -12,6 +12,7 @@
 #include "platform/data/FileOps.h"
 #include "platform/data/Settings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -77,6 +78,16 @@ class TestStartup : public QObject {
         if (m_main)
             m_main->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The default file, made by a statement: another program's file (a table of its own), or
+    // one of ours that lacks a table (a DROP).
+    static QString defaultFileMadeBy(const QString& path, const QString& statement) {
+        if (statement.startsWith("DROP"))
+            Fixtures::newDatabase(path);
+        Fixtures::execRaw(path, {statement});
+        setting("DefaultLogFile", "Default Log File", path);
+        return path;
     }
 
 private Q_SLOTS:
@@ -169,33 +180,56 @@ private Q_SLOTS:
         QCOMPARE(openChildWindows().size(), 2);
     }
 
-    void aBadDatabasePathKeepsTheProgramUsable_data() {
+    // A file refused at start-up is refused again by the main window's commands, with the same
+    // reason, and no window opens on it; once the cause is gone they open their windows, and the
+    // pick lists come from the file.
+    void aBadDatabasePathOpensNoWindowUntilItIsMended_data() {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("reason"); // what the message says after its own words
+        QTest::addColumn<QString>("reason");  // of the start-up's message, after its own words
+        QTest::addColumn<QString>("refusal"); // of the commands
         const QString folder = TestSupport::newFolder();
-        QTest::newRow("folder") << folder
-                                << '"' + folder + "\" is a folder, not a Vellagon database file.";
+        const QString atFolder = '"' + folder + "\" is a folder, not a Vellagon database file.";
+        QTest::newRow("folder") << folder << atFolder << atFolder;
         const QString text = Fixtures::writeFile(TestSupport::newFolder() + "/x.mdb", "text");
-        QTest::newRow("text file")
-            << text << "The file \"" + text + "\" is not a Vellagon database file.";
+        const QString notOurs = "The file \"" + text + "\" is not a Vellagon database file.";
+        QTest::newRow("text file") << text << notOurs
+                                   << "The selected file is not a valid Vellagon file.  Please "
+                                      "try again.\n\n" +
+                                          notOurs;
         const QString gone = TestSupport::newFolder() + "/gone";
-        QTest::newRow("folder gone")
-            << gone + "/Practice.mdb"
-            << "The folder \"" + gone + "\" does not exist, so the file \"" + gone +
-                   "/Practice.mdb\" cannot be created there.";
+        const QString noFolder = "The folder \"" + gone + "\" does not exist, so the file \"" +
+                                 gone + "/Practice.mdb\" cannot be created there.";
+        QTest::newRow("folder gone") << gone + "/Practice.mdb" << noFolder << noFolder;
     }
-    void aBadDatabasePathKeepsTheProgramUsable() {
+    void aBadDatabasePathOpensNoWindowUntilItIsMended() {
         QFETCH(QString, path);
         QFETCH(QString, reason);
+        QFETCH(QString, refusal);
         ScriptedDialogs dialogs;
         setting("DefaultLogFile", "Default Log File", path);
         frmMain* main = start();
         QCOMPARE(dialogs.messages(), QStringList{"Error in main form: " + reason});
         QVERIFY(openChildWindows().isEmpty());
+        dialogs.clear();
         main->mnuMDisplay_Click();
         main->mnuMEnter_Click();
+        QCOMPARE(dialogs.messages(), QStringList({refusal, refusal}));
+        QVERIFY(openChildWindows().isEmpty());
+        QCOMPARE(mainLists().List1[MainLists::Rates].listCount(), 0);
+
+        if (QFileInfo(path).isDir())
+            return; // a folder stays one
+        if (QFileInfo(path).isFile())
+            QFile::remove(path); // the commands then create the file
+        else
+            QDir().mkpath(QFileInfo(path).absolutePath()); // the disk is back
+        dialogs.clear();
+        main->mnuMEnter_Click();
+        main->mnuMDisplay_Click();
+        QCOMPARE(dialogs.messages(), QStringList());
         QCOMPARE(captions(openChildWindows()),
-                 QStringList({"Display form 1", "Data entry form 1"}));
+                 QStringList({"Data entry form 1", "Display form 1"}));
+        QCOMPARE(mainLists().List1[MainLists::Rates].listCount(), 15);
     }
 
     // A file that is not quite the program's (another program's, or one that lacks a table) is
@@ -215,12 +249,8 @@ private Q_SLOTS:
         QFETCH(QString, statement);
         QFETCH(int, answer);
         const QString folder = TestSupport::newFolder();
-        const QString path = folder + "/practice.mdb";
-        if (statement.startsWith("DROP"))
-            Fixtures::newDatabase(path);
-        Fixtures::execRaw(path, {statement});
+        const QString path = defaultFileMadeBy(folder + "/practice.mdb", statement);
         const QByteArray bytes = Fixtures::readFile(path);
-        setting("DefaultLogFile", "Default Log File", path);
         ScriptedDialogs dialogs;
         dialogs.answer(answer);
         start();
@@ -246,6 +276,56 @@ private Q_SLOTS:
                  QStringList({"Display form 1", "Data entry form 1"}));
         for (ChildWindow* w : openChildWindows())
             QCOMPARE(w->path(), gstrDatabasePath);
+    }
+
+    // After No at start-up, the main window's Display and Enter data ask the same question of the
+    // same file: No opens nothing, with Open File's messages; Yes opens the default file in its
+    // place, its pick lists filled.
+    void aFileDeclinedAtStartUpIsAskedAboutAgainByTheMainWindow_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("another program's file") << "CREATE TABLE photos (name TEXT)";
+        QTest::newRow("a file without Invoices") << "DROP TABLE Invoices";
+    }
+    void aFileDeclinedAtStartUpIsAskedAboutAgainByTheMainWindow() {
+        QFETCH(QString, statement);
+        const QString folder = TestSupport::newFolder();
+        const QString path = defaultFileMadeBy(folder + "/practice.mdb", statement);
+        const QByteArray bytes = Fixtures::readFile(path);
+        ScriptedDialogs dialogs;
+        dialogs.answer(Dialogs::vbNo);
+        frmMain* main = start();
+        QCOMPARE(dialogs.messages().size(), 3);
+
+        const QStringList declined{
+            "Selected file is not a valid Vellagon file.  Do you want to overwrite it with a valid "
+            "Vellagon.MDB file?",
+            "The operation was cancelled by the user.  Your file was left exactly as it was; no "
+            "bytes were harmed.",
+            "The selected file is not a valid Vellagon file.  Please try again."};
+        dialogs.clear();
+        dialogs.answer(Dialogs::vbNo);
+        dialogs.answer(Dialogs::vbNo);
+        main->mnuMDisplay_Click();
+        main->mnuMEnter_Click();
+        QCOMPARE(dialogs.messages(), declined + declined);
+        QVERIFY(openChildWindows().isEmpty());
+        QCOMPARE(Fixtures::readFile(path), bytes);
+        QCOMPARE(gstrDatabasePath, path);
+
+        dialogs.clear();
+        dialogs.answer(Dialogs::vbYes);
+        main->mnuMDisplay_Click();
+        const QString aside = folder + "/practice (not a valid Vellagon file).mdb";
+        QCOMPARE(
+            dialogs.messages(),
+            QStringList({declined.first(), "Your file \"" + path +
+                                               "\" was not deleted: it is kept beside it as \"" +
+                                               aside + "\"."}));
+        QCOMPARE(Fixtures::readFile(aside), bytes);
+        QCOMPARE(gstrDatabasePath, ProgramFolder::defaultDatabasePath());
+        QCOMPARE(captions(openChildWindows()), QStringList{"Display form 1"});
+        QCOMPARE(openChildWindows().first()->path(), gstrDatabasePath);
+        QCOMPARE(mainLists().List1[MainLists::Rates].listCount(), 15);
     }
 
     // What transfers killed halfway left goes at start-up, in the program's folder and beside

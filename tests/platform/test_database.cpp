@@ -16,8 +16,10 @@ class TestDatabase : public QObject {
     QString m_folder;
     QString m_good;
 
-    // Opening must fail with an AppError whose description contains the expected words.
-    static void expectRefused(const QString& path, const QString& words) {
+    // Opening must fail with an AppError whose description contains the expected words, of
+    // the kind that says whether the file's contents or its place are at fault.
+    static void expectRefused(const QString& path, const QString& words,
+                              int kind = AppError::FileError) {
         const QByteArray before = Fixtures::readFile(path);
         try {
             Database::open(path);
@@ -25,6 +27,7 @@ class TestDatabase : public QObject {
         } catch (const AppError& e) {
             QVERIFY2(e.description().contains(words, Qt::CaseInsensitive),
                      qPrintable(e.description()));
+            QCOMPARE(e.number(), kind);
         }
         QCOMPARE(Fixtures::readFile(path), before);
         QVERIFY(!Database::isOpen(path));
@@ -45,7 +48,7 @@ private Q_SLOTS:
         expectRefused(Fixtures::truncatedCopy(m_good, m_folder + "/stub.mdb", 60),
                       "not a Vellagon database");
         expectRefused(Fixtures::corruptedCopy(m_good, m_folder + "/bad.mdb"), "damaged");
-        expectRefused(m_folder, "folder");
+        expectRefused(m_folder, "folder", AppError::AccessError);
     }
 
     void createRefusesAnExistingPath() {
@@ -69,10 +72,10 @@ private Q_SLOTS:
         if (geteuid() == 0)
             QSKIP("root reads and writes every file");
         QFile::setPermissions(m_good, QFile::ReadOwner);
-        expectRefused(m_good, "read-only");
+        expectRefused(m_good, "read-only", AppError::AccessError);
         QFile::setPermissions(m_good, QFile::ReadOwner | QFile::WriteOwner);
         QFile::setPermissions(m_good, QFileDevice::Permissions());
-        expectRefused(m_good, "cannot be read");
+        expectRefused(m_good, "cannot be read", AppError::AccessError);
         QFile::setPermissions(m_good, QFile::ReadOwner | QFile::WriteOwner);
     }
 
@@ -240,6 +243,27 @@ private Q_SLOTS:
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase("other-program");
+    }
+
+    // The tables are known again without a query while the schema stands, and never past a
+    // change to it: another program's or this connection's. A change rolled back leaves the
+    // schema's version as it was, which the next change, elsewhere, takes again.
+    void theTablesFollowEveryChangeOfTheSchema() {
+        const Database db = Database::open(m_good);
+        QVERIFY(db.hasTable("invoices"));
+        Fixtures::execRaw(m_good, {"DROP TABLE Invoices"});
+        QVERIFY(!db.hasTable("Invoices"));
+        db.exec("CREATE TABLE Invoices ([Invoice Header] TEXT)");
+        QVERIFY(db.hasTable("Invoices"));
+        QVERIFY_THROWS_EXCEPTION(AppError, db.transaction([&] {
+            db.exec("CREATE TABLE Notes (x)");
+            QVERIFY(db.hasTable("Notes"));
+            throw AppError(AppError::EngineError, "undone");
+        }));
+        Fixtures::execRaw(m_good, {"DROP TABLE Payments"});
+        QVERIFY(!db.hasTable("Notes"));
+        QVERIFY(!db.hasTable("Payments"));
+        QCOMPARE(db.tableNames().last(), "Invoices");
     }
 
     void aCommitThatFailsLeavesNothingOpen() {

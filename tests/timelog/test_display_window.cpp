@@ -428,10 +428,15 @@ private Q_SLOTS:
         QCOMPARE(entry->path(), m_path);
         QVERIFY(mainLists().List1[MainLists::Projects].items().contains("APPEALS"));
 
+        // A file that cannot be made where it should be is refused, as Open File refuses it.
         ScriptedDialogs dialogs;
-        display()->setPath(TestSupport::newFolder() + "/gone/x.mdb");
+        const QString gone = TestSupport::newFolder() + "/gone";
+        display()->setPath(gone + "/x.mdb");
         display()->mnuDEnter_Click();
-        QVERIFY(dialogs.lastMessage().startsWith("Error in creating new Enter data module: "));
+        QCOMPARE(dialogs.messages(),
+                 QStringList{"The folder \"" + gone + "\" does not exist, so the file \"" + gone +
+                             "/x.mdb\" cannot be created there."});
+        QVERIFY(!childWindow(ChildWindow::Kind::Entry, "3"));
     }
 
     void backAndForwardWrapThroughTheChildWindows() {

@@ -273,6 +273,60 @@ private Q_SLOTS:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
+    // Every command that opens a Display or Data entry window checks the file first, as Open
+    // File does: a file that has lost a table since its windows opened (another program's
+    // doing) gets the same question, and No opens nothing on it.
+    void windowsOpenOnlyOnAFileThatPassesTheCheck_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* command :
+             {"New button", "New Entry", "Display", "recent file", "quick search", "Enter data",
+              "main window's Display", "main window's Enter data"})
+            QTest::newRow(command) << command;
+    }
+    void windowsOpenOnlyOnAFileThatPassesTheCheck() {
+        QFETCH(QString, command);
+        addLog(m_file, "Acme, Inc");
+        mainLists().List2 = QStringList{m_file};
+        NewDataEntryForm(); // its File menu lists the recent file
+        frmEntryWithFrames* w = entry("2");
+        Fixtures::execRaw(m_file, {"DROP TABLE Invoices"});
+        const QByteArray bytes = Fixtures::readFile(m_file);
+        const qsizetype windows = openChildWindows().size();
+        ScriptedDialogs dialogs;
+        dialogs.answer(Dialogs::vbNo);
+        if (command == QLatin1String("New button")) {
+            w->Toolbar1_ButtonClick("New");
+        } else if (command == QLatin1String("New Entry")) {
+            w->mnuNewEntry->trigger();
+        } else if (command == QLatin1String("Display")) {
+            w->mnuEnterDisplay->trigger();
+        } else if (command == QLatin1String("recent file")) {
+            QVERIFY(w->mnuFileName[0]->isVisible());
+            w->mnuFileName[0]->trigger();
+        } else if (command == QLatin1String("quick search")) {
+            w->Combo1->setEditText("Acme, Inc");
+            w->Toolbar1_ButtonClick("Find");
+        } else if (command == QLatin1String("Enter data")) {
+            static_cast<frmDisplay*>(childWindow(ChildWindow::Kind::Display, "1"))
+                ->mnuDEnter_Click();
+        } else if (command == QLatin1String("main window's Display")) {
+            gstrDatabasePath = m_file;
+            m_main->mnuMDisplay_Click();
+        } else {
+            gstrDatabasePath = m_file;
+            m_main->mnuMEnter_Click();
+        }
+        QCOMPARE(dialogs.messages(),
+                 QStringList({"Selected file is not a valid Vellagon file.  Do you want to "
+                              "overwrite it with a valid Vellagon.MDB file?",
+                              "The operation was cancelled by the user.  Your file was left "
+                              "exactly as it was; no bytes were harmed.",
+                              "The selected file is not a valid Vellagon file.  Please try "
+                              "again."}));
+        QCOMPARE(openChildWindows().size(), windows);
+        QCOMPARE(Fixtures::readFile(m_file), bytes);
+    }
+
     void theQuickSearchOrTheSearchWindow() {
         addLog(m_file, "Acme, Inc");
         addLog(m_file, "Baker, Cy");

@@ -10,6 +10,8 @@
 #include "platform/data/Dialogs.h"
 #include "platform/data/FileOps.h"
 
+#include <optional>
+
 using FileOps::quotedPath;
 
 namespace {
@@ -27,8 +29,9 @@ const QStringList& requiredTables() {
 }
 
 bool hasAllTables(const Database& db) {
+    const QStringList present = db.tableNames();
     for (const QString& name : requiredTables())
-        if (!db.hasTable(name))
+        if (!present.contains(name, Qt::CaseInsensitive))
             return false;
     return true;
 }
@@ -79,17 +82,17 @@ QString replaceByDefaultFile(const QString& chosen) {
     return aside;
 }
 
-} // namespace
-
-bool ValidateDatabase() {
+// ValidateDatabase, the file it leaves in gstrDatabasePath kept open for the caller; nothing
+// when the user declined the replacement.
+std::optional<Database> validated() {
     if (!FileOps::exists(gstrDatabasePath)) {
         CreateNewDatabase();
-        return true;
+        return Database::open(gstrDatabasePath);
     }
     {
-        const Database db = Database::open(gstrDatabasePath);
+        Database db = Database::open(gstrDatabasePath);
         if (hasAllTables(db))
-            return true;
+            return db;
     }
     const int answer = Dialogs::msgBox(
         QStringLiteral("Selected file is not a valid Vellagon file.  Do you want to "
@@ -102,17 +105,42 @@ bool ValidateDatabase() {
             Dialogs::msgBox(QStringLiteral("Your file %1 was not deleted: it is kept beside it as "
                                            "%2.")
                                 .arg(quotedPath(chosen), quotedPath(aside)));
-        return true;
+        return Database::open(gstrDatabasePath);
     }
     Dialogs::msgBox(
         QStringLiteral("The operation was cancelled by the user.  Your file was left exactly as it "
                        "was; no bytes were harmed."));
-    return false;
+    return std::nullopt;
 }
 
-void validateDatabaseOrRefuse() {
-    if (!ValidateDatabase())
+} // namespace
+
+bool ValidateDatabase() {
+    return validated().has_value();
+}
+
+Database validateDatabaseOrRefuse() {
+    std::optional<Database> file = validated();
+    if (!file)
         throw AppError(AppError::FileError, NotValidVellagonFile);
+    return *std::move(file);
+}
+
+QString refusalMessage(const AppError& error) {
+    if (error.isCancel() || error.description() == NotValidVellagonFile)
+        return NotValidVellagonFile;
+    if (error.number() == AppError::AccessError)
+        return error.description();
+    return NotValidVellagonFile + QStringLiteral("\n\n") + error.description();
+}
+
+std::optional<Database> acceptDatabaseFile() {
+    try {
+        return validateDatabaseOrRefuse();
+    } catch (const AppError& e) {
+        Dialogs::msgBox(refusalMessage(e));
+        return std::nullopt;
+    }
 }
 
 void OpenDatabaseAndFillLists() {

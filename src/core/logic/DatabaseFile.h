@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "platform/data/Database.h"
 
-class Database;
+#include <QString>
+#include <optional>
+
+class AppError;
 
 // What Open File and start-up say of a file that is not one of the program's.
 inline const QString NotValidVellagonFile =
@@ -17,8 +20,21 @@ inline const QString NotValidVellagonFile =
 bool ValidateDatabase();
 
 // The check that Open File and start-up make of their file: ValidateDatabase, with a declined
-// replacement raised as an AppError that says NotValidVellagonFile.
-void validateDatabaseOrRefuse();
+// replacement raised as an AppError that says NotValidVellagonFile. Returns the file that
+// gstrDatabasePath then names, open: held while windows open on it, its checks at open run once.
+Database validateDatabaseOrRefuse();
+
+// What Open File says of a file it refuses: NotValidVellagonFile, followed by what is known of
+// a file that is not one of the program's; only the reason for a file that cannot be used where
+// it stands (AppError::AccessError: a folder, a read-only disk, a lock), as no other file is at
+// fault. Cancel in the file dialog counts as no valid file.
+QString refusalMessage(const AppError& error);
+
+// The check that every command makes of the file named by gstrDatabasePath before it opens a
+// Display or Data entry window on it, Open File included: validateDatabaseOrRefuse, a refusal
+// told in refusalMessage's words. Nothing when the file is refused: no window may open on it.
+// Costs no query on a good file that the program has open.
+std::optional<Database> acceptDatabaseFile();
 
 // Opens the file named by gstrDatabasePath, creating it when missing, refills the five lookup
 // lists from it and sets gblnNoClients and gblnNoEmployees. Failures raise an AppError.

@@ -30,12 +30,12 @@ void buildDatabaseFile(const QString& target, ExistingFile existing,
     const QString folder = QFileInfo(canonical).absolutePath();
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir())
-        throw AppError(AppError::FileError,
+        throw AppError(AppError::AccessError,
                        QStringLiteral("The folder \"%1\" does not exist, so the file \"%2\" "
                                       "cannot be created there.")
                            .arg(folder, target));
     if (!folderInfo.isWritable())
-        throw AppError(AppError::FileError,
+        throw AppError(AppError::AccessError,
                        QStringLiteral("The folder \"%1\" is read-only, so the file \"%2\" cannot "
                                       "be created there.")
                            .arg(folder, target));

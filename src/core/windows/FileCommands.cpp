@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <optional>
 
 using FileOps::quotedPath;
@@ -253,27 +254,30 @@ void NewDatabaseFile() {
 }
 
 void OpenDatabaseFile() {
-    std::optional<BusyCursor> busy;
     const QString saved = gstrDatabasePath;
+    // Whatever happens, the calling window's file is in hand again at the end.
+    const auto restore = qScopeGuard([&] { gstrDatabasePath = saved; });
     try {
         gstrDatabasePath = Dialogs::fileDialog(
             fileRequest(QStringLiteral("Opening Vellagon Database File"), QStringLiteral("*.MDB")));
-        // Before the pointer turns: the check may ask whether to replace the file.
-        validateDatabaseOrRefuse();
+    } catch (const AppError& e) {
+        Dialogs::msgBox(refusalMessage(e));
+        return;
+    }
+    // Before the pointer turns: the check may ask whether to replace the file.
+    const std::optional<Database> file = acceptDatabaseFile();
+    if (!file)
+        return;
+    std::optional<BusyCursor> busy;
+    try {
         busy.emplace();
         OpenDatabaseAndFillLists();
         UpdateMostRecentDatabases(gstrDatabasePath);
         NewDisplayForm();
         busy.reset();
         Dialogs::msgBox(gstrDatabasePath + QStringLiteral(" has successfully been opened"));
-        gstrDatabasePath = saved;
     } catch (const AppError& e) {
         busy.reset();
-        // The command's own words, then the real reason where there is one beyond them.
-        const bool reasonKnown = !e.isCancel() && e.description() != NotValidVellagonFile;
-        Dialogs::msgBox(reasonKnown
-                            ? NotValidVellagonFile + QStringLiteral("\n\n") + e.description()
-                            : NotValidVellagonFile);
-        gstrDatabasePath = saved;
+        Dialogs::msgBox(refusalMessage(e));
     }
 }

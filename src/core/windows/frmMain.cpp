@@ -88,8 +88,9 @@ void frmMain::MDIForm_Load() {
         StartupSettings::readFontsCaptionsAndEmployee();
 
         // The file is checked as Open File checks a file the user chose.
-        validateDatabaseOrRefuse();
+        const Database file = validateDatabaseOrRefuse();
         OpenDatabaseAndFillLists();
+        m_listsFilled = true;
 
         const StartupDialogs& dialogs = startupDialogs();
         const bool tipDue = tipsWanted && dialogs.tipOfTheDay;
@@ -131,11 +132,29 @@ bool frmMain::MDIForm_Unload() {
 }
 
 void frmMain::mnuMDisplay_Click() {
-    NewDisplayForm();
+    openOnCurrentFile(&NewDisplayForm);
 }
 
 void frmMain::mnuMEnter_Click() {
-    NewDataEntryForm();
+    openOnCurrentFile(&NewDataEntryForm);
+}
+
+void frmMain::openOnCurrentFile(void (*newWindow)()) {
+    const QString checked = gstrDatabasePath;
+    const std::optional<Database> file = acceptDatabaseFile();
+    if (!file)
+        return;
+    try {
+        // The pick lists come from the file when start-up could not fill them (it refused its
+        // file), or when the default file took the file's place.
+        if (!m_listsFilled || gstrDatabasePath != checked) {
+            OpenDatabaseAndFillLists();
+            m_listsFilled = true;
+        }
+        newWindow();
+    } catch (const AppError& e) {
+        Dialogs::msgBox(refusalMessage(e));
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

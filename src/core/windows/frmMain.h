@@ -31,6 +31,7 @@ public:
     // a window stayed open (it could not write what was typed in it).
     bool MDIForm_Unload();
 
+    // Open a window on gstrDatabasePath once it passed Open File's check.
     void mnuMDisplay_Click();
     void mnuMEnter_Click();
 
@@ -40,11 +41,13 @@ protected:
 private:
     void showMenusOf(MenuBarWindow* window);
     void childActivated();
+    void openOnCurrentFile(void (*newWindow)());
 
     QMdiArea* m_area;
     QAction* mnuMDisplay;
     QAction* mnuMEnter;
     bool m_unloaded = false;
+    bool m_listsFilled = false; // start-up filled the lookup lists from its file
     QPointer<ChildWindow> m_lastActive;
     QPointer<MenuBarWindow> m_menusShown; // whose entries the bar shows (none: the main's own)
 };

@@ -12,8 +12,12 @@ public:
     static constexpr int CancelError = 32755;
     // Raised by the database layer (the engine refused a statement or a file).
     static constexpr int EngineError = 3000;
-    // Raised for a file that is missing, unreadable or not a database.
+    // Raised for a file that is missing, not a database, or damaged.
     static constexpr int FileError = 3024;
+    // Raised for a file that cannot be used where it stands, whatever it holds: a folder,
+    // unreadable, read-only (a read-only disk), held locked by another program, or in a folder
+    // that is missing or read-only where it is to be made.
+    static constexpr int AccessError = 3051;
     // Raised when a value cannot be converted (text where a number or a date is needed).
     static constexpr int TypeMismatch = 13;
     // Raised for an invalid procedure call or argument.

@@ -108,14 +108,17 @@ void checkFileBeforeOpening(const QString& path, bool forWriting) {
     if (!info.exists())
         fail(QStringLiteral("The file %1 does not exist.").arg(quotedPath(path)));
     if (info.isDir())
-        fail(QStringLiteral("%1 is a folder, not a Vellagon database file.").arg(quotedPath(path)));
+        fail(QStringLiteral("%1 is a folder, not a Vellagon database file.").arg(quotedPath(path)),
+             AppError::AccessError);
     if (!info.isFile())
-        fail(QStringLiteral("%1 is not a regular file.").arg(quotedPath(path)));
+        fail(QStringLiteral("%1 is not a regular file.").arg(quotedPath(path)),
+             AppError::AccessError);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("The file %1 cannot be read: %2.")
-                 .arg(quotedPath(path), file.errorString()));
+                 .arg(quotedPath(path), file.errorString()),
+             AppError::AccessError);
     if (file.size() == 0)
         fail(QStringLiteral("The file %1 is empty; it is not a Vellagon database file.")
                  .arg(quotedPath(path)));
@@ -134,12 +137,14 @@ void checkFileBeforeOpening(const QString& path, bool forWriting) {
     if (!info.isWritable())
         fail(QStringLiteral(
                  "The file %1 is read-only; Vellagon needs to write to its database file.")
-                 .arg(quotedPath(path)));
+                 .arg(quotedPath(path)),
+             AppError::AccessError);
     const QFileInfo folder(info.absolutePath());
     if (!folder.isWritable())
         fail(QStringLiteral("The folder of %1 is read-only; Vellagon needs to write beside its "
                             "database file.")
-                 .arg(quotedPath(path)));
+                 .arg(quotedPath(path)),
+             AppError::AccessError);
 }
 
 // Why the engine could not read a file at all. Reads the header itself, so no connection may
@@ -148,7 +153,7 @@ void checkFileBeforeOpening(const QString& path, bool forWriting) {
     const QString text = engineText(error);
     switch (engineCode(error)) {
     case Busy:
-        fail(inUseMessage(path, text), AppError::EngineError);
+        fail(inUseMessage(path, text), AppError::AccessError);
     case ReadOnly:
         // Read without writing, a file whose last write was cut off cannot be rolled back.
         fail(QStringLiteral("The file %1 holds a write that a program did not finish.  Open it "
@@ -270,6 +275,10 @@ struct Database::Connection {
     // while that count stands, nothing was committed to the file, so the version stands too.
     unsigned int fileChangesAtSchema = 0;
     qint64 schemaVersion = -1;
+    // The names of the file's tables as of a committed schema version: every command that
+    // opens a window checks them, and they change only with the schema.
+    QStringList tables;
+    qint64 tablesAtSchema = -1;
     ChangeJournal journal;
 
     ~Connection() {
@@ -400,7 +409,8 @@ Database Database::create(const QString& path) {
         fail(QStringLiteral("The file %1 already exists.").arg(quotedPath(path)));
     const QFileInfo folder(QFileInfo(canonical).absolutePath());
     if (!folder.isDir())
-        fail(QStringLiteral("The folder of %1 does not exist.").arg(quotedPath(path)));
+        fail(QStringLiteral("The folder of %1 does not exist.").arg(quotedPath(path)),
+             AppError::AccessError);
     return attach(canonical, Mode::Create);
 }
 
@@ -425,7 +435,8 @@ Database Database::attach(const QString& canonical, Mode mode) {
     conn->db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!conn->db.open())
         fail(QStringLiteral("The file %1 cannot be opened: %2")
-                 .arg(quotedPath(canonical), engineText(conn->db.lastError())));
+                 .arg(quotedPath(canonical), engineText(conn->db.lastError())),
+             AppError::AccessError);
 
     conn->identity = FileOps::fileId(canonical);
     const QVariant driverHandle = conn->db.driver()->handle();
@@ -1097,20 +1108,30 @@ void Database::defineFunction(const QString& name, int arguments, Function funct
 
 QStringList Database::tableNames() const {
     QStringList names;
-    QSqlQuery query = exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                          "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                                          "ORDER BY rowid"));
-    while (next(query))
-        names << query.value(0).toString();
+    read([&](const ChangeMark& now) {
+        Connection& conn = *m_conn;
+        // Inside a transaction the schema may still be rolled back to a version of the same
+        // number: only what stands committed is kept.
+        const bool committed = sqlite3_get_autocommit(handle()) != 0;
+        if (committed && now.schemaVersion >= 0 && now.schemaVersion == conn.tablesAtSchema) {
+            names = conn.tables;
+            return;
+        }
+        QSqlQuery query =
+            exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+        while (next(query))
+            names << query.value(0).toString();
+        if (committed) {
+            conn.tables = names;
+            conn.tablesAtSchema = now.schemaVersion;
+        }
+    });
     return names;
 }
 
 bool Database::hasTable(const QString& name) const {
-    return scalar(QStringLiteral(
-                      "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
-                      "COLLATE NOCASE"),
-                  {name})
-               .toInt() > 0;
+    return tableNames().contains(name, Qt::CaseInsensitive);
 }
 
 qsizetype Database::textLength(const QString& text) {

@@ -195,7 +195,8 @@ public:
     using Function = std::function<QVariant(const QVariantList& arguments)>;
     void defineFunction(const QString& name, int arguments, Function function) const;
 
-    // Names of the tables in the file, as stored.
+    // Names of the tables in the file, as stored. Asked again while the schema stands, they
+    // cost no query.
     QStringList tableNames() const;
     // Whether a table of that name exists (names compared without regard to case).
     bool hasTable(const QString& name) const;

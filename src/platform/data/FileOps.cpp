@@ -109,7 +109,7 @@ WorkFile::WorkFile(const QString& target) {
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            throw AppError(AppError::FileError,
+            throw AppError(AppError::AccessError,
                            QStringLiteral("No file can be made beside \"%1\": %2.")
                                .arg(QDir::toNativeSeparators(target), systemError()));
         }

@@ -1,5 +1,6 @@
 #include "Search.h"
 
+#include "core/logic/DatabaseFile.h"
 #include "core/logic/LookupLists.h"
 #include "core/logic/SharedState.h"
 #include "core/windows/ChildWindows.h"
@@ -163,6 +164,9 @@ void noRecords() {
 
 // Opens a new Display window on the statement and the WHERE clause it keeps, on its newest log.
 void openResult(const QString& statement) {
+    const std::optional<Database> file = acceptDatabaseFile();
+    if (!file)
+        return;
     BusyCursor busy;
     {
         // The window loads straight on the statement, not on every log first.

@@ -197,8 +197,11 @@ void frmDisplay::mnuSaveChanges_Click() {
 }
 
 void frmDisplay::mnuDEnter_Click() {
+    gstrDatabasePath = path();
+    const std::optional<Database> file = acceptDatabaseFile();
+    if (!file)
+        return;
     try {
-        gstrDatabasePath = path();
         OpenDatabaseAndFillLists();
         NewDataEntryForm();
     } catch (const AppError& e) {

@@ -479,9 +479,12 @@ void frmEntryWithFrames::mnuSelectAll_Click() {
 }
 
 void frmEntryWithFrames::mnuEnterDisplay_Click() {
-    BusyCursor busy;
     // On this window's file: the last command may have left another one in hand.
     gstrDatabasePath = path();
+    const std::optional<Database> file = acceptDatabaseFile();
+    if (!file)
+        return;
+    BusyCursor busy;
     NewDisplayForm();
     if (ChildWindow* shown = gfrmDisplays.value(glngDisplayUBound))
         shown->parentWidget()->raise();
@@ -489,11 +492,15 @@ void frmEntryWithFrames::mnuEnterDisplay_Click() {
 
 void frmEntryWithFrames::mnuNewEntry_Click() {
     runPrologue();
-    NewDataEntryForm();
+    if (const std::optional<Database> file = acceptDatabaseFile())
+        NewDataEntryForm();
 }
 
 void frmEntryWithFrames::mnuFileName_Click(int index) {
     gstrDatabasePath = mnuFileName[index]->data().toString();
+    const std::optional<Database> file = acceptDatabaseFile();
+    if (!file)
+        return;
     BusyCursor busy;
     try {
         OpenDatabaseAndFillLists();
