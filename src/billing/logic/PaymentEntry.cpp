@@ -23,13 +23,11 @@ bool writtenAsMoney(const QString& text) {
     return money.match(text).hasMatch();
 }
 
-// Why an amount that readAmount() refused is refused: written as money but past its range, or
-// not written as money.
+// Why an amount that readAmount() refused is refused: written as money but more than a money
+// column keeps, or not written as money.
 QString amountRefusal(const QString& amount) {
     if (writtenAsMoney(amount))
-        return QStringLiteral("\"%1\" is too large an amount of money. An amount can be at most "
-                              "922,337,203,685,477.58 dollars either way.")
-            .arg(amount);
+        return Currency::tooLargeMessage(amount);
     return QStringLiteral("\"%1\" is not an amount of money. Enter dollars and cents, such as "
                           "1250.75 or $1,250.75, with at most two decimals.")
         .arg(amount);
@@ -76,7 +74,10 @@ QString tooLong(const QString& table, const QVariantMap& row) {
 std::optional<Currency> readAmount(const QString& text) {
     if (!writtenAsMoney(text))
         return std::nullopt;
-    return Currency::parse(text);
+    const std::optional<Currency> amount = Currency::parse(text);
+    if (!amount || !amount->fitsColumn())
+        return std::nullopt;
+    return amount;
 }
 
 QString paymentDescription(bool fee) {
