@@ -241,6 +241,31 @@ private Q_SLOTS:
         }
     }
 
+    // Amounts that other programs stored beyond what the money type holds have no total to
+    // print: the statement is not made, and the message says why, not the engine's "Overflow".
+    void aTotalPastTheMoneyRangeIsToldNotShown() {
+        addDisbursements({{"Smith", "John", "2026-01-01", 9.0e14},
+                          {"Smith", "John", "2026-01-02", 9.0e14},
+                          {"O'Brien", "Pat", "2026-01-02", 9.0e14},
+                          {"O'Brien", "Pat", "2026-01-03", -9.0e14}});
+        addPayments({{"Smith", "John", "2026-01-01", 5.0, "Legal fee"},
+                     {"Smith", "John", "2026-01-02", -1e300, "Legal fee"}});
+        window(2);
+        m_dialogs->clear();
+        QVERIFY(statement(2, "Smith, John").pages.isEmpty());
+        QVERIFY(statement(4, "Smith, John").pages.isEmpty());
+        QVERIFY(m_reports->shown().isEmpty());
+        const QString tooLarge = "The total of the %1 of Smith, John is too large to be shown "
+                                 "(beyond $922,337,203,685,477.58 either way), so no statement "
+                                 "was made.";
+        QCOMPARE(m_dialogs->messages(),
+                 QStringList({tooLarge.arg("disbursements"), tooLarge.arg("payments")}));
+        // Large amounts whose total stays in range are listed.
+        m_dialogs->clear();
+        QCOMPARE(texts(statement(2, "O'Brien, Pat"), "Function1"), QStringList({"$0.00"}));
+        QVERIFY(m_dialogs->shown().isEmpty());
+    }
+
     void aLongStatementNumbersItsPages() {
         QList<Row> many;
         for (int day = 0; day < 90; ++day)
