@@ -98,6 +98,25 @@ private Q_SLOTS:
         }
     }
 
+    // Blanks typed around either name are not stored (tabs are not blanks); the confirmation
+    // and the shared client show the client as stored.
+    void theNamesAreStoredWithoutSurroundingBlanks() {
+        for (const auto& [typed, last, first] : {std::tuple{"Smith, John  ", "Smith", "John"},
+                                                 {"  Smith  ,   John", "Smith", "John"},
+                                                 {"Smith, John\t", "Smith", "John\t"},
+                                                 {"Acme, ", "Acme", ""}}) {
+            const PaymentEntry::Outcome payment = PaymentEntry::payment({typed, true, "150", Day});
+            QCOMPARE(payment.row.value("Payment Client Last Name").toString(), last);
+            QCOMPARE(payment.row.value("Payment Client First Name").toString(), first);
+            QCOMPARE(payment.confirmation.split(CrLf).at(2), QString(last) + ", " + first);
+            QCOMPARE(gstrClient, QString(last) + ", " + first);
+            const PaymentEntry::Outcome disbursement =
+                PaymentEntry::disbursement({typed, "Court Clerk", "Filing fee", "150", Day});
+            QCOMPARE(disbursement.row.value("Disbursement Client Last Name").toString(), last);
+            QCOMPARE(disbursement.row.value("Disbursement Client First Name").toString(), first);
+        }
+    }
+
     // The row as stored and the confirmation with the amount as typed, the date as M/d/yyyy
     // and no line break after it.
     void disbursementRowAndConfirmation() {

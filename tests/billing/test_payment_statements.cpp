@@ -266,6 +266,24 @@ private Q_SLOTS:
         QVERIFY(m_dialogs->shown().isEmpty());
     }
 
+    // A client typed into the window's own boxes with blanks around its names is stored
+    // without them, so that the statement of the client lists the rows.
+    void rowsSavedWithBlanksAroundTheNamesAreListed() {
+        frmPaymentsDisbursements* w = window(1);
+        w->Combo1_0->setEditText("Smith, John  ");
+        w->Combo1_1->setEditText("Clerk of Court");
+        w->Text1_0->setPlainText("Filing fee");
+        w->Text1_1->setText("150");
+        w->mnuSave_Click();
+        w->TabStrip1_Click(3);
+        w->Combo2->setEditText("  Smith  ,  John ");
+        w->Text3->setText("20");
+        w->mnuSave_Click();
+        QCOMPARE(texts(statement(2, "Smith, John"), "Text4"), QStringList({"$150.00"}));
+        QCOMPARE(texts(statement(4, "Smith, John"), "Text3"), QStringList({"$20.00"}));
+        QCOMPARE(w->Text4_0->text(), "Smith, John");
+    }
+
     void aLongStatementNumbersItsPages() {
         QList<Row> many;
         for (int day = 0; day < 90; ++day)
