@@ -193,6 +193,34 @@ private Q_SLOTS:
                               "invoice."}));
     }
 
+    // Fees that other programs stored beyond what the money type holds have no total to print:
+    // the invoice is not made, and the message says why, not the engine's "Overflow".
+    void aTotalPastTheMoneyRangeIsToldNotInvoiced() {
+        const QString tooLarge = "The total of the fees of Smith, John from 12/1/2026 to "
+                                 "12/8/2026 is too large to be shown (beyond "
+                                 "$922,337,203,685,477.58 either way), so no invoice was made.";
+        addLogs({{"Smith, John", "2026-12-02 09:00:00", 1, 9.0e14},
+                 {"Smith, John", "2026-12-03 09:00:00", 1, 9.0e14}});
+        invoice("Smith, John", QDate(2026, 12, 1), QDate(2026, 12, 8));
+        QVERIFY(m_reports->shown().isEmpty());
+        QCOMPARE(m_dialogs->messages(), QStringList({tooLarge}));
+        // One fee alone beyond the range.
+        Fixtures::execRaw(m_path, {"UPDATE Vellagons SET Fee = 1e300 WHERE Fee = 9.0e14 AND "
+                                   "[Beginning Time] LIKE '2026-12-02%'",
+                                   "UPDATE Vellagons SET Fee = -2 WHERE Fee = 9.0e14"});
+        m_dialogs->clear();
+        invoice("Smith, John", QDate(2026, 12, 1), QDate(2026, 12, 8));
+        QVERIFY(m_reports->shown().isEmpty());
+        QCOMPARE(m_dialogs->messages(), QStringList({tooLarge}));
+        // Large fees whose total stays in range are invoiced.
+        Fixtures::execRaw(m_path, {"UPDATE Vellagons SET Fee = 9.0e14 WHERE Fee = 1e300",
+                                   "UPDATE Vellagons SET Fee = -899999999999999 WHERE Fee = -2"});
+        m_dialogs->clear();
+        QCOMPARE(texts(invoice("Smith, John", QDate(2026, 12, 1), QDate(2026, 12, 8)), "Function1"),
+                 QStringList({"$1.00"}));
+        QVERIFY(m_dialogs->shown().isEmpty());
+    }
+
     void aLongInvoiceNumbersItsPages() {
         QList<Log> logs;
         // Two logs a month over three years.

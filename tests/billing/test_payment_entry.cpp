@@ -68,21 +68,53 @@ private Q_SLOTS:
                  "it, then save or move on.");
     }
 
-    // An amount written as money but past the money range is told as too large, on either
-    // tab, and nothing is to be written; the largest amount in cents is taken.
-    void anAmountPastTheRangeIsTooLarge() {
+    // An amount written as money but more than a money column keeps to the ten-thousandth is
+    // told as too large, on either tab, and nothing is to be written; the largest amount in
+    // cents is taken either way.
+    void anAmountPastWhatTheFileKeepsIsTooLarge() {
+        const QString tooLarge = "\"%1\" is too large an amount of money. An amount can be at "
+                                 "most 549,755,813,888.00 dollars either way.";
         PaymentEntry::Disbursement d{"Smith, John", "Court Clerk", "Filing fee",
                                      "99999999999999999", Day};
         PaymentEntry::Outcome out = PaymentEntry::disbursement(d);
-        QVERIFY2(out.refusal.startsWith("\"99999999999999999\" is too large an amount of money."),
-                 qPrintable(out.refusal));
+        QCOMPARE(out.refusal, tooLarge.arg("99999999999999999"));
         QVERIFY(out.row.isEmpty());
-        PaymentEntry::Payment p{"Smith, John", true, "-$922,337,203,685,477.59", Day};
-        out = PaymentEntry::payment(p);
-        QVERIFY2(out.refusal.contains("is too large an amount of money"), qPrintable(out.refusal));
-        QVERIFY(out.row.isEmpty());
-        p.amount = "-$922,337,203,685,477.58";
-        QVERIFY(PaymentEntry::payment(p).refusal.isEmpty());
+        // Stored as REAL these would come back as other amounts.
+        for (const char* amount : {"90071992547409.93", "$922,337,203,685,477.58",
+                                   "549,755,813,888.01", "-$549755813888.01"}) {
+            d.amount = amount;
+            QCOMPARE(PaymentEntry::disbursement(d).refusal, tooLarge.arg(amount));
+            PaymentEntry::Payment p{"Smith, John", true, amount, Day};
+            out = PaymentEntry::payment(p);
+            QCOMPARE(out.refusal, tooLarge.arg(amount));
+            QVERIFY(out.row.isEmpty());
+        }
+        for (const auto& [amount, kept] : {std::pair{"$549,755,813,888.00", "549755813888"},
+                                           {"-549755813887.99", "-549755813887.99"}}) {
+            PaymentEntry::Payment p{"Smith, John", true, amount, Day};
+            out = PaymentEntry::payment(p);
+            QVERIFY2(out.refusal.isEmpty(), qPrintable(out.refusal));
+            QCOMPARE(Currency::fromSqlValue(out.row.value("Payment Amount"))->toString(), kept);
+        }
+    }
+
+    // Blanks typed around either name are not stored (tabs are not blanks); the confirmation
+    // and the shared client show the client as stored.
+    void theNamesAreStoredWithoutSurroundingBlanks() {
+        for (const auto& [typed, last, first] : {std::tuple{"Smith, John  ", "Smith", "John"},
+                                                 {"  Smith  ,   John", "Smith", "John"},
+                                                 {"Smith, John\t", "Smith", "John\t"},
+                                                 {"Acme, ", "Acme", ""}}) {
+            const PaymentEntry::Outcome payment = PaymentEntry::payment({typed, true, "150", Day});
+            QCOMPARE(payment.row.value("Payment Client Last Name").toString(), last);
+            QCOMPARE(payment.row.value("Payment Client First Name").toString(), first);
+            QCOMPARE(payment.confirmation.split(CrLf).at(2), QString(last) + ", " + first);
+            QCOMPARE(gstrClient, QString(last) + ", " + first);
+            const PaymentEntry::Outcome disbursement =
+                PaymentEntry::disbursement({typed, "Court Clerk", "Filing fee", "150", Day});
+            QCOMPARE(disbursement.row.value("Disbursement Client Last Name").toString(), last);
+            QCOMPARE(disbursement.row.value("Disbursement Client First Name").toString(), first);
+        }
     }
 
     // The row as stored and the confirmation with the amount as typed, the date as M/d/yyyy

@@ -241,6 +241,49 @@ private Q_SLOTS:
         }
     }
 
+    // Amounts that other programs stored beyond what the money type holds have no total to
+    // print: the statement is not made, and the message says why, not the engine's "Overflow".
+    void aTotalPastTheMoneyRangeIsToldNotShown() {
+        addDisbursements({{"Smith", "John", "2026-01-01", 9.0e14},
+                          {"Smith", "John", "2026-01-02", 9.0e14},
+                          {"O'Brien", "Pat", "2026-01-02", 9.0e14},
+                          {"O'Brien", "Pat", "2026-01-03", -9.0e14}});
+        addPayments({{"Smith", "John", "2026-01-01", 5.0, "Legal fee"},
+                     {"Smith", "John", "2026-01-02", -1e300, "Legal fee"}});
+        window(2);
+        m_dialogs->clear();
+        QVERIFY(statement(2, "Smith, John").pages.isEmpty());
+        QVERIFY(statement(4, "Smith, John").pages.isEmpty());
+        QVERIFY(m_reports->shown().isEmpty());
+        const QString tooLarge = "The total of the %1 of Smith, John is too large to be shown "
+                                 "(beyond $922,337,203,685,477.58 either way), so no statement "
+                                 "was made.";
+        QCOMPARE(m_dialogs->messages(),
+                 QStringList({tooLarge.arg("disbursements"), tooLarge.arg("payments")}));
+        // Large amounts whose total stays in range are listed.
+        m_dialogs->clear();
+        QCOMPARE(texts(statement(2, "O'Brien, Pat"), "Function1"), QStringList({"$0.00"}));
+        QVERIFY(m_dialogs->shown().isEmpty());
+    }
+
+    // A client typed into the window's own boxes with blanks around its names is stored
+    // without them, so that the statement of the client lists the rows.
+    void rowsSavedWithBlanksAroundTheNamesAreListed() {
+        frmPaymentsDisbursements* w = window(1);
+        w->Combo1_0->setEditText("Smith, John  ");
+        w->Combo1_1->setEditText("Clerk of Court");
+        w->Text1_0->setPlainText("Filing fee");
+        w->Text1_1->setText("150");
+        w->mnuSave_Click();
+        w->TabStrip1_Click(3);
+        w->Combo2->setEditText("  Smith  ,  John ");
+        w->Text3->setText("20");
+        w->mnuSave_Click();
+        QCOMPARE(texts(statement(2, "Smith, John"), "Text4"), QStringList({"$150.00"}));
+        QCOMPARE(texts(statement(4, "Smith, John"), "Text3"), QStringList({"$20.00"}));
+        QCOMPARE(w->Text4_0->text(), "Smith, John");
+    }
+
     void aLongStatementNumbersItsPages() {
         QList<Row> many;
         for (int day = 0; day < 90; ++day)

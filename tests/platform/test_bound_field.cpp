@@ -2,6 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "WindowTestSupport.h"
 #include "platform/data/Clock.h"
+#include "platform/data/Currency.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Database.h"
 #include "platform/widgets/BoundField.h"
@@ -263,6 +264,17 @@ private Q_SLOTS:
         QCOMPARE(dialogs.lastMessage(), "The value \"12x\" is not a valid amount for Fee.");
         QCOMPARE(of("Fee").toDouble(), 36.663);
         QCOMPARE(dialogs.messages().size(), 1);
+        // An amount the column would not keep to the ten-thousandth is refused as too large;
+        // the largest it keeps is taken.
+        for (const char* typed : {"549755813888.0003", "-$549,755,813,888.01", "1e30"}) {
+            TestSupport::typeOver(w.fee, typed);
+            QVERIFY2(!w.control->Update(), typed);
+            QCOMPARE(dialogs.lastMessage(), Currency::tooLargeMessage(typed));
+            QCOMPARE(of("Fee").toDouble(), 36.663);
+        }
+        TestSupport::typeOver(w.fee, "-549755813888.0002");
+        QVERIFY(w.control->Update());
+        QCOMPARE(Currency::fromSqlValue(of("Fee"))->raw(), -Currency::MaxStored);
     }
 
     // A masked box stores nothing while no place is filled, never its literals alone; a filled

@@ -1,9 +1,12 @@
+#include "Fixtures.h"
 #include "TestSupport.h"
 #include "platform/data/AppError.h"
 #include "platform/data/Currency.h"
+#include "platform/data/Database.h"
 #include "platform/data/VbFormat.h"
 
 #include <QRandomGenerator>
+#include <QSqlQuery>
 
 namespace {
 
@@ -81,8 +84,8 @@ private Q_SLOTS:
         QCOMPARE(Currency::fromDouble(-0.0).raw(), 0);
         QCOMPARE(Currency::fromDouble(123456789012.3456).raw(), 1234567890123456LL);
         QCOMPARE(Currency(366630).toDouble(), 36.663);
-        // Every amount written to a REAL column reads back as it was (up to 450 billion, where
-        // neighbouring doubles are still closer than 0.0001).
+        // Every amount written to a REAL column reads back as it was (up to 450 billion; the
+        // bound is proved below).
         QRandomGenerator random(7);
         for (int i = 0; i < 100000; ++i) {
             const qint64 raw = random.bounded(-(qint64(1) << 52), qint64(1) << 52) >> (i % 50);
@@ -90,6 +93,57 @@ private Q_SLOTS:
         }
         expectOverflow([] { Currency::fromDouble(1e16); });
         expectOverflow([] { Currency::fromDouble(std::nan("")); });
+    }
+
+    // The largest amounts a money column keeps, and their neighbours below, come back from a
+    // real file as written, either way; one ten-thousandth further two amounts share a double,
+    // so the bound cannot be higher.
+    void aMoneyColumnKeepsEveryAmountUpToItsBound() {
+        TestSupport::freshProgram();
+        const QString path = Fixtures::newDatabase(TestSupport::newFolder() + "/money.mdb");
+        QList<qint64> amounts;
+        for (qint64 below = 0; below <= 2000; ++below)
+            amounts << Currency::MaxStored - below << -(Currency::MaxStored - below);
+        for (qint64 raw : amounts)
+            QVERIFY(Currency(raw).fitsColumn());
+        const Database db = Database::open(path);
+        db.transaction([&] {
+            for (qint64 raw : amounts)
+                db.write("INSERT INTO Payments ([Payment Amount]) VALUES (?)",
+                         {Currency(raw).toSqlValue()});
+        });
+        QSqlQuery read = db.exec(
+            "SELECT [Payment Amount], typeof([Payment Amount]) FROM Payments ORDER BY rowid");
+        for (qint64 raw : amounts) {
+            QVERIFY(read.next());
+            QCOMPARE(read.value(1).toString(), "real");
+            QCOMPARE(Currency::fromSqlValue(read.value(0))->raw(), raw);
+        }
+        QVERIFY(!read.next());
+
+        const Currency past(Currency::MaxStored + 1);
+        QVERIFY(!past.fitsColumn());
+        QVERIFY(!(-past).fitsColumn());
+        QCOMPARE(past.toDouble(), Currency(Currency::MaxStored).toDouble());
+        QCOMPARE(Currency::fromDouble(past.toDouble()).raw(), Currency::MaxStored);
+
+        // Below the bound, everywhere: amounts spread over the whole range and every amount of
+        // the last hundred dollars.
+        QRandomGenerator random(11);
+        for (int i = 0; i < 100000; ++i) {
+            const qint64 raw = random.bounded(-Currency::MaxStored, Currency::MaxStored + 1);
+            QCOMPARE(Currency::fromDouble(Currency(raw).toDouble()).raw(), raw);
+        }
+        for (qint64 raw = Currency::MaxStored - 1'000'000; raw <= Currency::MaxStored; ++raw)
+            if (Currency::fromDouble(Currency(raw).toDouble()).raw() != raw)
+                QFAIL(qPrintable(Currency(raw).toString()));
+    }
+
+    // The message names the amount as typed and the largest amount in cents that is taken.
+    void tooLargeNamesTheBoundInCents() {
+        QCOMPARE(Currency::tooLargeMessage("$1,000,000,000,000"),
+                 "\"$1,000,000,000,000\" is too large an amount of money. An amount can be at "
+                 "most 549,755,813,888.00 dollars either way.");
     }
 
     void cstrText() {

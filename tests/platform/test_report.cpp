@@ -243,8 +243,18 @@ private Q_SLOTS:
         QCOMPARE(total({0.1, 0.2, QVariant(), 0.4f, "0.3", "n/a"}), "1");
         // Each amount is taken as the decimal it stands for: 4.35 is 4.3499999... as a double.
         QCOMPARE(total({4.35, 0.29, 36.663}), "41.303");
-        // A total beyond the money range is an error, not a wrong total.
-        QVERIFY_THROWS_EXCEPTION(AppError, total({9.0e14, 9.0e14}));
+        // A total beyond the money range, or a value beyond it, is an error that says so before
+        // any page is laid out, not a wrong total.
+        for (const QVariantList& amounts : {QVariantList{9.0e14, 9.0e14}, QVariantList{1, 1e300}}) {
+            try {
+                total(amounts);
+                QFAIL("no error");
+            } catch (const AppError& e) {
+                QCOMPARE(e.description(),
+                         "The total of Amount is too large to be shown, so the report was not "
+                         "made.");
+            }
+        }
 
         ReportDocument empty(testLayout(), numberedRows(0));
         QCOMPARE(empty.pageCount(), 1);

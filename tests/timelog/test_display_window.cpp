@@ -273,6 +273,20 @@ private Q_SLOTS:
         TestSupport::typeOver(w->Text4, "tbd");
         QVERIFY(w->Adodc1->Update());
         QCOMPARE(stored("SELECT Rate || ' ' || Fee FROM Vellagons"), "tbd 66.66");
+        // A fee the column would not keep exactly is refused, the edit kept for correction,
+        // rather than leave a fee that no longer follows the rate.
+        ScriptedDialogs dialogs;
+        TestSupport::typeOver(w->Text4, "2");
+        TestSupport::typeOver(w->Text8, "274877906944.0005");
+        QVERIFY(!w->Adodc1->Update());
+        QCOMPARE(dialogs.messages(),
+                 QStringList({"The fee, 274877906944.0005 hours at the Rate (hourly) 2, is too "
+                              "large to store. Check the rate and the times."}));
+        QCOMPARE(w->Text8->text(), "274877906944.0005");
+        QCOMPARE(stored("SELECT Rate || ' ' || Fee FROM Vellagons"), "tbd 66.66");
+        TestSupport::typeOver(w->Text8, "274877906944.0001");
+        QVERIFY(w->Adodc1->Update());
+        QCOMPARE(stored("SELECT Fee FROM Vellagons"), 549755813888.0002);
     }
 
     // The duration and beginning boxes are bound as a number and a date: text is refused and

@@ -252,6 +252,25 @@ private Q_SLOTS:
         QCOMPARE(Fixtures::logCount(m_file), 0);
     }
 
+    // A fee the Fee column would not keep to the ten-thousandth is refused; one just below is
+    // stored and reads back as it was.
+    void aFeeIsStoredOnlyWhereTheFileKeepsItExactly() {
+        Entry e = entryFor("Smith, Ann");
+        e.ending = e.beginning.addSecs(1000 * 3600); // "1000.0" hours
+        e.rate = "549755814";
+        const Outcome tooLarge = complete(m_file, e);
+        QVERIFY(!tooLarge.saved);
+        QCOMPARE(tooLarge.field, Field::Rate);
+        QCOMPARE(tooLarge.message, "The fee, 1000.0 hours at the Rate (hourly) 549755814, is too "
+                                   "large to store. Check the rate and the times.");
+        QCOMPARE(Fixtures::logCount(m_file), 0);
+        e.rate = "549755813";
+        QVERIFY(complete(m_file, e).saved);
+        QCOMPARE(Currency::fromSqlValue(Database::open(m_file).scalar("SELECT Fee FROM Vellagons"))
+                     ->toString(),
+                 "549755813000");
+    }
+
     void aFileThatCannotBeWrittenIsReported() {
         const QString missing = TestSupport::newFolder() + "/GONE.MDB";
         const Outcome outcome = complete(missing, entryFor("Smith, Ann"));

@@ -3,6 +3,7 @@
 #include "PrintedRecords.h"
 
 #include "platform/data/StoredDate.h"
+#include "platform/data/VbFormat.h"
 
 namespace Invoice {
 
@@ -26,6 +27,19 @@ std::shared_ptr<const ReportRecordSource> records(const Database& db, const QStr
         db, statement(), parameters(client, begin, end),
         QList<std::pair<QString, As>>{{QStringLiteral("Fee"), As::Cents},
                                       {QStringLiteral("Duration"), As::Single}});
+}
+
+std::optional<Currency> total(const ReportRecordSource& rows) {
+    return columnTotal(rows, rows.columnIndex(QStringLiteral("Fee")));
+}
+
+QString totalTooLarge(const QString& client, const QDate& begin, const QDate& end) {
+    const auto day = [](const QDate& d) {
+        return VbFormat::format(QVariant(d.startOfDay()), QStringLiteral("M/d/yyyy"));
+    };
+    return ::totalTooLarge(
+        QStringLiteral("the fees of %1 from %2 to %3").arg(client, day(begin), day(end)),
+        QStringLiteral("invoice"));
 }
 
 } // namespace Invoice

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/data/Currency.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 class Database;
 class ReportRecordSource;
@@ -24,5 +27,10 @@ QVariantList parameters(const QString& client, const QDate& begin, const QDate& 
 // it was kept as, so 1.1 prints as "1.1". Throws AppError.
 std::shared_ptr<const ReportRecordSource> records(const Database& db, const QString& client,
                                                   const QDate& begin, const QDate& end);
+// The sum of the fees of the rows, as the invoice's total shows it; nothing for a total beyond
+// the money range.
+std::optional<Currency> total(const ReportRecordSource& rows);
+// Why no invoice is made when its total is beyond the money range.
+QString totalTooLarge(const QString& client, const QDate& begin, const QDate& end);
 
 } // namespace Invoice

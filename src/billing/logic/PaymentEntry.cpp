@@ -5,6 +5,7 @@
 #include "core/logic/SharedState.h"
 #include "platform/data/StoredDate.h"
 #include "platform/data/VbFormat.h"
+#include "platform/data/VbString.h"
 
 #include <QRegularExpression>
 
@@ -23,13 +24,11 @@ bool writtenAsMoney(const QString& text) {
     return money.match(text).hasMatch();
 }
 
-// Why an amount that readAmount() refused is refused: written as money but past its range, or
-// not written as money.
+// Why an amount that readAmount() refused is refused: written as money but more than a money
+// column keeps, or not written as money.
 QString amountRefusal(const QString& amount) {
     if (writtenAsMoney(amount))
-        return QStringLiteral("\"%1\" is too large an amount of money. An amount can be at most "
-                              "922,337,203,685,477.58 dollars either way.")
-            .arg(amount);
+        return Currency::tooLargeMessage(amount);
     return QStringLiteral("\"%1\" is not an amount of money. Enter dollars and cents, such as "
                           "1250.75 or $1,250.75, with at most two decimals.")
         .arg(amount);
@@ -45,17 +44,21 @@ QString dayText(const QDate& day) {
     return VbFormat::format(QVariant(day.startOfDay()), QStringLiteral("M/d/yyyy"));
 }
 
-// The client's names into the row; false when the text holds no ", " to split at.
-bool putClient(const QString& client, const QString& prefix, QVariantMap& row) {
-    if (!client.contains(QStringLiteral(", ")))
-        return false;
-    gstrClient = client;
-    const LetterHeading::ClientName name = LetterHeading::splitName(client);
+// The client's names into the row, and the client as stored ("Smith, John"); nothing when the
+// text holds no ", " to split at. Blanks around either name are dropped, as the other windows
+// store a client: a statement matches the names exactly.
+std::optional<QString> putClient(const QString& typed, const QString& prefix, QVariantMap& row) {
+    if (!typed.contains(QStringLiteral(", ")))
+        return std::nullopt;
+    LetterHeading::ClientName name = LetterHeading::splitName(typed);
+    name.last = vbTrim(name.last);
+    name.first = vbTrim(name.first);
+    gstrClient = name.last + QStringLiteral(", ") + name.first;
     gstrLastName = name.last;
     gstrFirstName = name.first;
     row.insert(prefix + QStringLiteral(" Client First Name"), name.first);
     row.insert(prefix + QStringLiteral(" Client Last Name"), name.last);
-    return true;
+    return gstrClient;
 }
 
 // A text too long for its field, named by the frame the user typed it in.
@@ -76,7 +79,10 @@ QString tooLong(const QString& table, const QVariantMap& row) {
 std::optional<Currency> readAmount(const QString& text) {
     if (!writtenAsMoney(text))
         return std::nullopt;
-    return Currency::parse(text);
+    const std::optional<Currency> amount = Currency::parse(text);
+    if (!amount || !amount->fitsColumn())
+        return std::nullopt;
+    return amount;
 }
 
 QString paymentDescription(bool fee) {
@@ -114,7 +120,9 @@ Outcome disbursement(const Disbursement& entry) {
     if (!amount)
         return {amountRefusal(entry.amount), {}, {}};
     Outcome out;
-    if (!putClient(entry.client, QStringLiteral("Disbursement"), out.row))
+    const std::optional<QString> client =
+        putClient(entry.client, QStringLiteral("Disbursement"), out.row);
+    if (!client)
         return {nameRefusal(record), {}, {}};
     out.row.insert(QStringLiteral("Disbursement Payee"), entry.payee);
     out.row.insert(QStringLiteral("Disbursement Date"),
@@ -125,7 +133,7 @@ Outcome disbursement(const Disbursement& entry) {
         return {refusal, {}, {}};
     out.confirmation =
         Saved + Crlf + Crlf +
-        QStringList{entry.client, entry.payee, entry.description, entry.amount, dayText(entry.date)}
+        QStringList{*client, entry.payee, entry.description, entry.amount, dayText(entry.date)}
             .join(Crlf);
     return out;
 }
@@ -150,7 +158,9 @@ Outcome payment(const Payment& entry) {
     if (!amount)
         return {amountRefusal(entry.amount), {}, {}};
     Outcome out;
-    if (!putClient(entry.client, QStringLiteral("Payment"), out.row))
+    const std::optional<QString> client =
+        putClient(entry.client, QStringLiteral("Payment"), out.row);
+    if (!client)
         return {nameRefusal(QStringLiteral("payment")), {}, {}};
     gstrDescription = paymentDescription(entry.fee);
     out.row.insert(QStringLiteral("Payment Date"), StoredDate::toSqlValue(entry.date.startOfDay()));
@@ -160,7 +170,7 @@ Outcome payment(const Payment& entry) {
         return {refusal, {}, {}};
     out.confirmation =
         Saved + Crlf + Crlf +
-        QStringList{entry.client, gstrDescription, entry.amount, dayText(entry.date)}.join(Crlf);
+        QStringList{*client, gstrDescription, entry.amount, dayText(entry.date)}.join(Crlf);
     return out;
 }
 

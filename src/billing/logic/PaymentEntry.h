@@ -41,7 +41,7 @@ Outcome payment(const Payment& entry);
 
 // An amount of money as a user types it: an optional "-" and "$", digits in "," groups of
 // three or without groups, and at most two decimals. Nothing for anything else and for an
-// amount beyond the money range.
+// amount that a money column does not keep exactly (Currency::fitsColumn).
 std::optional<Currency> readAmount(const QString& text);
 
 // The description a payment stores.

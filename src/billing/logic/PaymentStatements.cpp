@@ -47,8 +47,15 @@ QString amountColumn(Kind kind) {
                                        : QStringLiteral("Payment Amount");
 }
 
-Currency total(const ReportRecordSource& rows, Kind kind) {
+std::optional<Currency> total(const ReportRecordSource& rows, Kind kind) {
     return columnTotal(rows, rows.columnIndex(amountColumn(kind)));
+}
+
+QString totalTooLarge(Kind kind, const QString& client) {
+    return ::totalTooLarge((kind == Kind::Disbursements ? QStringLiteral("the disbursements of ")
+                                                        : QStringLiteral("the payments of ")) +
+                               client,
+                           QStringLiteral("statement"));
 }
 
 QString pickCaption() {

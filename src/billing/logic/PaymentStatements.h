@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 class Database;
 class ReportRecordSource;
@@ -34,9 +35,11 @@ std::shared_ptr<const ReportRecordSource> records(const Database& db, Kind kind,
                                                   const LetterHeading::ClientName& name);
 // The column of the amounts, which the report totals.
 QString amountColumn(Kind kind);
-// The sum of the amounts of the rows, as the report's total shows it. Throws AppError
-// (Overflow) for a total beyond the money range.
-Currency total(const ReportRecordSource& rows, Kind kind);
+// The sum of the amounts of the rows, as the report's total shows it; nothing for a total
+// beyond the money range.
+std::optional<Currency> total(const ReportRecordSource& rows, Kind kind);
+// Why no statement is made when its total is beyond the money range.
+QString totalTooLarge(Kind kind, const QString& client);
 
 // The caption of the client pick list.
 QString pickCaption();

@@ -3,6 +3,8 @@
 #include "platform/data/Currency.h"
 #include "platform/data/StoredDate.h"
 
+#include <limits>
+
 PrintedRecords::PrintedRecords(const Database& db, const QString& jetSql,
                                const QVariantList& params,
                                const QList<std::pair<QString, As>>& columns)
@@ -35,4 +37,10 @@ QVariant PrintedRecords::value(int row, int column) const {
         break;
     }
     return value;
+}
+
+QString totalTooLarge(const QString& what, const QString& letter) {
+    return QStringLiteral("The total of %1 is too large to be shown (beyond %2 either way), so "
+                          "no %3 was made.")
+        .arg(what, Currency(std::numeric_limits<qint64>::max()).format(), letter);
 }

@@ -22,3 +22,7 @@ private:
     SqlRecordSource m_rows;
     QList<std::pair<int, As>> m_columns;
 };
+
+// Why a letter is not made: the total of `what` ("the payments of Smith, John") is beyond
+// what the money type holds, so it cannot be printed. `letter` names the letter ("statement").
+QString totalTooLarge(const QString& what, const QString& letter);

@@ -94,6 +94,10 @@ void mnuCreateInvoice_Click(ChildWindow* from) {
                                 .arg(client, dayText(begin), dayText(end)));
             return;
         }
+        if (!Invoice::total(*report.dataSource())) {
+            Dialogs::msgBox(Invoice::totalTooLarge(client, begin, end));
+            return;
+        }
         setCaptions(report, gstrLetterhead, parts, Clock::today());
         applyFonts(report, Fonts::current(), Letter::Invoice);
         db.close();

@@ -94,6 +94,10 @@ void showPaymentStatement(const QString& path, int tab) {
             Dialogs::msgBox(nothingToList(kind, client));
             return;
         }
+        if (!total(*report->dataSource(), kind)) {
+            Dialogs::msgBox(totalTooLarge(kind, client));
+            return;
+        }
         setCaptions(*report, gstrLetterhead, parts, Clock::today());
         applyFonts(*report, Fonts::current(), letterOf(kind));
         db.close();

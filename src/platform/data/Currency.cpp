@@ -231,6 +231,14 @@ Currency Currency::roundedToCents() const {
     return Currency((m_raw < 0 ? -cents : cents) * 100);
 }
 
+QString Currency::tooLargeMessage(const QString& typed) {
+    // The bound in whole cents, as amounts are typed: MaxStored less its fraction of a cent.
+    const Currency largest(MaxStored - MaxStored % 100);
+    return QStringLiteral("\"%1\" is too large an amount of money. An amount can be at most %2 "
+                          "dollars either way.")
+        .arg(typed, largest.format().mid(1));
+}
+
 Currency Currency::operator-() const {
     if (m_raw == std::numeric_limits<qint64>::min())
         overflow();

@@ -14,6 +14,11 @@
 class Currency {
 public:
     static constexpr qint64 Scale = 10000;
+    // The largest magnitude a money column (a REAL) keeps to the ten-thousandth: every amount up
+    // to it either way, written as the nearest double, reads back (fromSqlValue) as itself. From
+    // 2^39 on neighbouring doubles lie 2^-13 (0.000122) apart, so two amounts share one double:
+    // 549755813888.0003 is written as 549755813888.000244 and reads back as ....0002.
+    static constexpr qint64 MaxStored = 5'497'558'138'880'002;
 
     constexpr Currency() = default;
     constexpr explicit Currency(qint64 tenThousandths) : m_raw(tenThousandths) {}
@@ -32,8 +37,11 @@ public:
 
     constexpr qint64 raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / double(Scale); }
+    // Whether a money column keeps the amount exactly (see MaxStored): only such amounts are
+    // written.
+    constexpr bool fitsColumn() const { return m_raw >= -MaxStored && m_raw <= MaxStored; }
     // The value to write into a money column: the REAL nearest the amount, which reads back
-    // (fromSqlValue) as the same amount.
+    // (fromSqlValue) as the same amount when it fitsColumn().
     QVariant toSqlValue() const { return toDouble(); }
     constexpr bool isZero() const { return m_raw == 0; }
 
@@ -43,6 +51,10 @@ public:
     QString format() const;
     // The amount format() shows: whole cents, halves away from zero (36.663 gives 36.66).
     Currency roundedToCents() const;
+
+    // Why a typed amount is not taken although it is written as money: it is more than a money
+    // column keeps. Names the amount as typed and the largest one taken.
+    static QString tooLargeMessage(const QString& typed);
 
     Currency operator-() const;
     Currency operator+(Currency other) const;

@@ -1,5 +1,6 @@
 #include "ReportData.h"
 
+#include "platform/data/AppError.h"
 #include "platform/data/Currency.h"
 #include "platform/data/Database.h"
 #include "platform/data/JetSql.h"
@@ -12,12 +13,18 @@ QVariant ReportRecordSource::value(int row, const QString& name) const {
     return column < 0 ? QVariant() : value(row, column);
 }
 
-Currency columnTotal(const ReportRecordSource& records, int column) {
+std::optional<Currency> columnTotal(const ReportRecordSource& records, int column) {
     Currency total;
-    for (int row = 0; row < records.rowCount(); ++row)
-        if (const std::optional<Currency> value =
-                Currency::fromSqlValue(records.value(row, column)))
-            total += *value;
+    try {
+        for (int row = 0; row < records.rowCount(); ++row)
+            if (const std::optional<Currency> value =
+                    Currency::fromSqlValue(records.value(row, column)))
+                total += *value;
+    } catch (const AppError& e) {
+        if (e.number() != AppError::Overflow)
+            throw;
+        return std::nullopt;
+    }
     return total;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 class Currency;
@@ -23,9 +24,10 @@ public:
 };
 
 // The total of a column, added up in the money type: exact to the ten-thousandth, rounded as
-// each value is read, and an error (AppError Overflow) where the total would leave the range.
-// Values that are no number (NULL, text) add nothing.
-Currency columnTotal(const ReportRecordSource& records, int column);
+// each value is read; nothing where the total, or a value in it, would leave the range (rows
+// written by other programs may hold any number). Values that are no number (NULL, text) add
+// nothing.
+std::optional<Currency> columnTotal(const ReportRecordSource& records, int column);
 
 // Rows read for a report: the column names and every value, text kept in the file's own
 // form (UTF-8, half the memory of Qt's) until a report shows it.

@@ -160,8 +160,15 @@ public:
                         QStringLiteral("The report's data has no column %1.").arg(c.dataField));
             }
             if (c.kind == ReportControl::Kind::Function) {
-                const QVariant sum = QVariant::fromValue(
-                    ci.column >= 0 ? columnTotal(*data, ci.column) : Currency());
+                const std::optional<Currency> total =
+                    ci.column >= 0 ? columnTotal(*data, ci.column) : Currency();
+                // Laid out before any page, so that no page shows without its total.
+                if (!total)
+                    throw AppError(AppError::Overflow,
+                                   QStringLiteral("The total of %1 is too large to be shown, so "
+                                                  "the report was not made.")
+                                       .arg(c.dataField));
+                const QVariant sum = QVariant::fromValue(*total);
                 ci.fixedText =
                     c.format.isEmpty() ? VbFormat::cstr(sum) : VbFormat::format(sum, c.format);
             }

@@ -7,6 +7,7 @@
 #include "platform/data/DataControl.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/InputMask.h"
+#include "platform/data/NumberText.h"
 #include "platform/data/StoredDate.h"
 #include "platform/data/VbFormat.h"
 
@@ -217,8 +218,13 @@ std::optional<QVariant> BoundField::typedValue(QString* refusal) const {
         if (text.trimmed().isEmpty())
             return QVariant();
         // Read as an exact decimal: no binary fraction comes between the text and the amount.
-        if (const std::optional<Currency> amount = Currency::parse(text))
+        if (const std::optional<Currency> amount = Currency::parse(text);
+            amount && amount->fitsColumn())
             return amount->toSqlValue();
+        if (NumberText::normalize(text)) {
+            *refusal = Currency::tooLargeMessage(text);
+            return std::nullopt;
+        }
         return refuse("amount");
     }
     return text;

@@ -1,5 +1,8 @@
 #include "DisplayRules.h"
 
+#include "LogCompletion.h"
+#include "platform/data/Dialogs.h"
+#include "platform/data/NumberText.h"
 #include "platform/data/RecordScroll.h"
 #include "platform/data/StoredDate.h"
 #include "platform/data/VbFormat.h"
@@ -39,8 +42,19 @@ bool feeFollowsRateAndDuration(QVariantMap& changes, const QSqlRecord& current) 
     const auto now = [&](const QString& field) {
         return changes.contains(field) ? changes.value(field) : current.value(field);
     };
-    if (const std::optional<Currency> f = fee(now(rate).toString(), now(duration).toString()))
+    const QString rateText = vbTrim(now(rate).toString());
+    const QString durationText = vbTrim(now(duration).toString());
+    const std::optional<Currency> f = fee(rateText, durationText);
+    if (f && f->fitsColumn()) {
         changes.insert(QStringLiteral("Fee"), f->toSqlValue());
+        return true;
+    }
+    // Two numbers whose product the Fee column cannot keep: nothing is written, rather than a
+    // fee that no longer follows the rate and duration.
+    if (NumberText::normalize(rateText) && NumberText::normalize(durationText)) {
+        Dialogs::msgBox(LogCompletion::feeTooLarge(durationText, rateText));
+        return false;
+    }
     return true;
 }
 

@@ -53,6 +53,12 @@ QString logSummary(const QString& summaryLine, const QString& notesText) {
                : summary;
 }
 
+QString feeTooLarge(const QString& duration, const QString& rate) {
+    return QStringLiteral("The fee, %1 hours at the Rate (hourly) %2, is too large to store. "
+                          "Check the rate and the times.")
+        .arg(duration, rate);
+}
+
 Outcome prepare(const Entry& entry) {
     Log log;
     log.client = vbTrim(entry.client);
@@ -105,11 +111,8 @@ Outcome prepare(const Entry& entry) {
                                .arg(log.rate),
                            Field::Rate);
         const std::optional<Currency> fee = Currency::product(log.rate, log.duration);
-        if (!fee)
-            return refusal(QStringLiteral("The fee, %1 hours at the Rate (hourly) %2, is too "
-                                          "large to store. Check the rate and the times.")
-                               .arg(log.duration, log.rate),
-                           Field::Rate);
+        if (!fee || !fee->fitsColumn())
+            return refusal(feeTooLarge(log.duration, log.rate), Field::Rate);
         log.fee = *fee;
     }
 

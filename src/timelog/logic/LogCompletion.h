@@ -54,6 +54,10 @@ QString durationText(const QDateTime& beginning, const QDateTime& ending);
 // characters of the notes as they stand (a character outside the basic plane counts once).
 QString logSummary(const QString& summaryLine, const QString& notesText);
 
+// Why a log cannot bill its fee: the duration (hours) times the rate is more than the Fee
+// column keeps.
+QString feeTooLarge(const QString& duration, const QString& rate);
+
 // Checks the entry and builds its row; a refusal names the field and leaves nothing written.
 Outcome prepare(const Entry& entry);
 // Appends the row to Vellagons of the file; failures raise an AppError.
