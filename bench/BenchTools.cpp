@@ -165,6 +165,33 @@ double heapMegabytes() {
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
+namespace {
+// A size in the kernel's status of this process ("VmRSS", "VmHWM"), in megabytes.
+double statusMegabytes(const QByteArray& key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        qFatal("cannot read the process's status");
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).simplified().split(' ').value(0).toDouble() / 1024.0;
+    qFatal("no %s in the process's status", key.constData());
+}
+} // namespace
+
+double residentMegabytes() {
+    return statusMegabytes("VmRSS");
+}
+
+double peakResidentMegabytes() {
+    return statusMegabytes("VmHWM");
+}
+
+void resetPeakResident() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        qFatal("cannot reset the peak resident size");
+}
+
 RawIds::RawIds(RawIds&& other) noexcept
     : m_data(other.m_data), m_size(other.m_size), m_capacity(other.m_capacity) {
     other.m_data = nullptr;

@@ -70,6 +70,11 @@ void evict(const QString& path);
 // The memory this process has allocated and not freed (the allocator's count, which sees
 // what freed memory is used again for, as the resident size does not).
 double heapMegabytes();
+// The resident size of this process, now and at its peak since resetPeakResident (the kernel's
+// count, which sees what freed memory the allocator keeps rather than gives back).
+double residentMegabytes();
+double peakResidentMegabytes();
+void resetPeakResident();
 
 // Row ids as raw C code keeps them: one block, grown by realloc.
 class RawIds {

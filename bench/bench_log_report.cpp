@@ -1,7 +1,8 @@
 // The log report over 10,000 logs: reading its records, as the search's report reads them
 // (a statement) and as the Display window's Report reads them (the rows of its data control),
-// against raw SQLite reading the same columns of the same rows on a connection of its own;
-// then laying out the first page and all pages.
+// against raw SQLite reading the same columns of the same rows on a connection of its own,
+// and what one read of each holds in memory at its peak and after; then laying out the first
+// page and all pages.
 //   bench_log_report [database file]
 // Without a file, one is made in a temporary folder with notes of 0 to 2,000 characters
 // (fixed seed).
@@ -21,6 +22,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 #include <string>
 #include <variant>
@@ -125,6 +127,19 @@ void rawRead(const RawSqlite& raw, const QStringList& columns) {
     }
 }
 
+// What a read costs in memory: the peak resident size while it runs, and what stays resident
+// once its values are let go, over what was resident before.
+struct Memory {
+    double peak;
+    double after;
+};
+Memory memoryOf(const std::function<void()>& read) {
+    const double before = residentMegabytes();
+    resetPeakResident();
+    read();
+    return {peakResidentMegabytes() - before, residentMegabytes() - before};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +161,12 @@ int main(int argc, char** argv) {
     const RawSqlite raw(path);
     const QStringList columns = DataReport1::makeLayout().boundColumns();
     std::printf("columns the report shows: %s\n", qPrintable(columns.join(QStringLiteral(", "))));
+    const Memory held =
+        memoryOf([&] { const SqlRecordSource records(db, statement, QVariantList(), columns); });
+    const Memory rawHeld = memoryOf([&] { rawRead(raw, columns); });
+    std::printf("memory of the records of a statement read: program %.0f MB at the peak, %.0f MB "
+                "resident after; raw %.0f MB, %.0f MB\n",
+                held.peak, held.after, rawHeld.peak, rawHeld.after);
     bool met = true;
     std::shared_ptr<SqlRecordSource> source;
     met &= report(QStringLiteral("read the records of a statement"), Cache::Warm,

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
 #include "platform/data/AppError.h"
+#include "platform/data/ChunkedArray.h"
 #include "platform/data/Database.h"
 #include "platform/data/FileOps.h"
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <malloc.h>
 #include <sqlite3.h>
 
 class TestDatabase : public QObject {
@@ -351,6 +353,114 @@ private Q_SLOTS:
         QCOMPARE(db.rowHolding("t", columns, {"one", ""}), std::nullopt);
         QCOMPARE(db.rowHolding("t", columns, {"dup", "d"}), std::nullopt);
         QCOMPARE(db.rowHolding("t", columns, {"none", "x"}), std::nullopt);
+    }
+
+    // The rows of a statement come back value for value as the engine holds them, wherever
+    // their bytes fall among the chunks they are kept in: on a border, across one, larger than
+    // a chunk, a character's bytes split by one; Null, empty text and empty bytes apart.
+    void rowsReadKeepEveryValue() {
+        const Database db = Database::open(m_good);
+        db.exec("CREATE TABLE t (n INTEGER PRIMARY KEY, v)");
+        const qsizetype chunk = ChunkedArray<char>::ChunkBytes;
+        // A text long enough to show a misplaced piece: no two of its stretches alike.
+        const auto varied = [](qsizetype size, int seed) {
+            QString text;
+            text.reserve(size);
+            for (qsizetype i = 0; i < size; ++i)
+                text += QChar(char16_t(u'!' + (i * 7 + i / 91 + seed) % 90));
+            return text;
+        };
+        const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+        QVariantList expected{
+            QVariant(QMetaType::fromType<QString>()), // Null
+            QString(""),
+            QByteArray(),
+            qint64(1) << 40,
+            2.5,
+            nul,
+            QByteArray("\0\xff\0", 3),
+        };
+        db.exec("INSERT INTO t (v) VALUES (NULL), (''), (X''), (1099511627776), (2.5), "
+                "(CAST(X'610062' AS TEXT)), (X'00FF00')");
+        qsizetype used = 6;
+        const auto add = [&](const QString& text) {
+            db.exec("INSERT INTO t (v) VALUES (?)", {text});
+            expected << text;
+            used += text.toUtf8().size();
+        };
+        add(varied(chunk - used - 1, 1)); // ends one byte before the border
+        add(QStringLiteral("\u00e9"));    // its one character split by the border
+        add(varied(2 * chunk - used, 2)); // ends on the next border
+        add(QStringLiteral("starts on a border"));
+        add(varied(3 * chunk + 7, 3)); // larger than a chunk
+        add(QStringLiteral("after"));
+        db.exec("INSERT INTO t (v) VALUES (NULL), ('')");
+        expected << QVariant(QMetaType::fromType<QString>()) << QString("");
+        Database::Rows rows;
+        QList<qint64> ids;
+        QCOMPARE(db.readRows("SELECT n, v FROM t ORDER BY n", {}, rows, &ids), QStringList{"v"});
+        QCOMPARE(rows.count(), expected.size());
+        QCOMPARE(rows.columns(), 1);
+        for (int i = 0; i < rows.count(); ++i) {
+            const QVariant value = rows.value(i, 0);
+            QCOMPARE(ids.at(i), i + 1);
+            QCOMPARE(value.typeId(), expected.at(i).typeId());
+            QCOMPARE(value.isNull(), expected.at(i).isNull());
+            QCOMPARE(value, expected.at(i));
+            Database::Row row;
+            QVERIFY(db.readRow("SELECT v FROM t WHERE n = ?", {i + 1}, row));
+            QCOMPARE(row.value(0).isNull(), value.isNull());
+            QCOMPARE(row.value(0), value);
+        }
+        QVERIFY(!rows.value(-1, 0).isValid());
+        QVERIFY(!rows.value(rows.count(), 0).isValid());
+        QVERIFY(!rows.value(0, 1).isValid());
+    }
+
+    // Many rows of several columns, their values crossing the borders of the chunks that
+    // hold them, each found again in its row and column.
+    void manyRowsOfSeveralColumns() {
+        const Database db = Database::open(m_good);
+        db.exec("CREATE TABLE t (n INTEGER PRIMARY KEY, a TEXT, b REAL)");
+        constexpr int Count = 20000;
+        db.exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < ?) "
+                "INSERT INTO t SELECT i, CASE WHEN i % 7 = 0 THEN NULL ELSE printf('%.*c|%d', "
+                "1 + i % 300, 'x', i) END, i / 4.0 FROM c",
+                {Count});
+        Database::Rows rows;
+        QCOMPARE(db.readRows("SELECT n, a, b FROM t ORDER BY n DESC", {}, rows),
+                 (QStringList{"n", "a", "b"}));
+        QCOMPARE(rows.count(), Count);
+        QCOMPARE(rows.columns(), 3);
+        for (int row = 0; row < Count; ++row) {
+            const int i = Count - row;
+            QCOMPARE(rows.value(row, 0), QVariant(qint64(i)));
+            const QVariant a = rows.value(row, 1);
+            if (i % 7 == 0)
+                QVERIFY(a.isNull());
+            else
+                QCOMPARE(a.toString(), QString(1 + i % 300, 'x') + '|' + QString::number(i));
+            QCOMPARE(rows.value(row, 2).toDouble(), i / 4.0);
+        }
+    }
+
+    // Rows read are kept where the allocator serves them again once freed, not in a block
+    // that it maps afresh (and the kernel fills with zeros page by page) at every read.
+    void aReadOfManyRowsMapsNoBlockOfItsOwn() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer's allocator keeps no count of mapped blocks");
+#endif
+        const Database db = Database::open(m_good);
+        db.exec("CREATE TABLE t (v TEXT)");
+        // 40 MB: more than the largest block the allocator ever takes from its heap (32 MiB).
+        db.exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 20000) "
+                "INSERT INTO t SELECT hex(zeroblob(1000)) FROM c");
+        const qint64 before = qint64(mallinfo2().hblkhd);
+        Database::Rows rows;
+        db.readRows("SELECT v FROM t", {}, rows);
+        QCOMPARE(rows.count(), 20000);
+        const qint64 mapped = qint64(mallinfo2().hblkhd) - before;
+        QVERIFY2(mapped < 1024 * 1024, qPrintable(QString::number(mapped)));
     }
 
     void functionsOfTheProgramRunInStatements() {

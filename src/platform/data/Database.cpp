@@ -14,6 +14,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
@@ -807,44 +808,28 @@ QVariant boundAsQtBinds(const QVariant& value) {
     }
 }
 
-// Appends the values of the row a statement stands on, from its column `from` on, to cells,
-// their bytes to block.
-void appendCells(sqlite3_stmt* values, QList<Database::Cell>& cells, QByteArray& block,
-                 int from = 0) {
-    const int columns = sqlite3_column_count(values);
-    const qsizetype first = cells.size() - from;
-    cells.resize(first + columns);
-    // The bytes of every text in one piece of the block, made once.
-    qsizetype total = block.size();
-    for (int i = from; i < columns; ++i) {
-        Database::Cell& cell = cells[first + i];
-        cell.type = sqlite3_column_type(values, i);
-        cell.size = 0;
-        switch (cell.type) {
-        case SQLITE_INTEGER:
-            cell.integer = sqlite3_column_int64(values, i);
-            break;
-        case SQLITE_FLOAT:
-            cell.real = sqlite3_column_double(values, i);
-            break;
-        case SQLITE_NULL:
-            break;
-        default:
-            cell.size = sqlite3_column_bytes(values, i);
-            cell.offset = total;
-            total += cell.size;
-            break;
-        }
+// The value of a column of the row a statement stands on, a text or bytes by their size; returns
+// where their bytes are, which stay there until the statement moves.
+const char* readCell(sqlite3_stmt* values, int i, Database::Cell& cell) {
+    cell.type = sqlite3_column_type(values, i);
+    cell.size = 0;
+    switch (cell.type) {
+    case SQLITE_INTEGER:
+        cell.integer = sqlite3_column_int64(values, i);
+        return nullptr;
+    case SQLITE_FLOAT:
+        cell.real = sqlite3_column_double(values, i);
+        return nullptr;
+    case SQLITE_NULL:
+        return nullptr;
+    default: {
+        // The size is asked after the bytes: it is that of the form they were given in.
+        const void* bytes = cell.type == SQLITE_BLOB ? sqlite3_column_blob(values, i)
+                                                     : sqlite3_column_text(values, i);
+        cell.size = sqlite3_column_bytes(values, i);
+        cell.offset = 0;
+        return static_cast<const char*>(bytes);
     }
-    block.resize(total);
-    char* bytes = block.data();
-    for (int i = from; i < columns; ++i) {
-        const Database::Cell& cell = cells.at(first + i);
-        if (cell.size > 0)
-            std::memcpy(bytes + cell.offset,
-                        cell.type == SQLITE_BLOB ? sqlite3_column_blob(values, i)
-                                                 : sqlite3_column_text(values, i),
-                        size_t(cell.size));
     }
 }
 } // namespace
@@ -854,26 +839,53 @@ bool Database::readRow(const QString& sql, const QVariantList& params, Row& row)
     if (!statement.firstRow())
         return false;
     row.m_given.clear();
-    row.m_cells.resize(0);
-    row.m_bytes.resize(0);
-    appendCells(statement.get(), row.m_cells, row.m_bytes);
+    const int columns = sqlite3_column_count(statement.get());
+    row.m_cells.resize(columns);
+    // The bytes of every text in one block, made once (a row is read at every move).
+    QVarLengthArray<const char*, 32> bytes(columns);
+    qsizetype total = 0;
+    for (int i = 0; i < columns; ++i) {
+        Cell& cell = row.m_cells[i];
+        bytes[i] = readCell(statement.get(), i, cell);
+        if (cell.size > 0) {
+            cell.offset = total;
+            total += cell.size;
+        }
+    }
+    row.m_bytes.resize(0); // a block shared with a copy is not copied
+    row.m_bytes.resize(total);
+    for (int i = 0; i < columns; ++i) {
+        const Cell& cell = row.m_cells.at(i);
+        if (cell.size > 0)
+            std::memcpy(row.m_bytes.data() + cell.offset, bytes[i], size_t(cell.size));
+    }
     return true;
 }
 
 QStringList Database::readRows(const QString& sql, const QVariantList& params, Rows& rows,
                                QList<qint64>* ids) const {
     const BoundStatement statement(m_conn, handle(), sql, params);
+    sqlite3_stmt* values = statement.get();
     const int from = ids ? 1 : 0;
+    const int count = sqlite3_column_count(values);
     QStringList columns;
-    for (int i = from; i < sqlite3_column_count(statement.get()); ++i)
-        columns << QString::fromUtf8(sqlite3_column_name(statement.get(), i));
+    for (int i = from; i < count; ++i)
+        columns << QString::fromUtf8(sqlite3_column_name(values, i));
     rows = Rows();
     rows.m_columns = int(columns.size());
     int rc;
     while ((rc = statement.step()) == SQLITE_ROW) {
         if (ids)
-            ids->append(sqlite3_column_int64(statement.get(), 0));
-        appendCells(statement.get(), rows.m_cells, rows.m_bytes, from);
+            ids->append(sqlite3_column_int64(values, 0));
+        for (int i = from; i < count; ++i) {
+            Cell cell{};
+            const char* bytes = readCell(values, i, cell);
+            if (cell.size > 0) {
+                cell.offset = rows.m_bytes.size();
+                rows.m_bytes.append(bytes, cell.size);
+            }
+            rows.m_cells.append(cell);
+        }
         ++rows.m_count;
     }
     if (rc != SQLITE_DONE)
@@ -881,7 +893,7 @@ QStringList Database::readRows(const QString& sql, const QVariantList& params, R
     return columns;
 }
 
-QVariant Database::Cell::value(const QByteArray& block) const {
+QVariant Database::Cell::value(const char* bytes) const {
     switch (type) {
     case SQLITE_INTEGER:
         return QVariant(integer);
@@ -890,9 +902,9 @@ QVariant Database::Cell::value(const QByteArray& block) const {
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB: // no bytes are a null QByteArray, as the engine's null pointer gives
-        return QVariant(size == 0 ? QByteArray() : QByteArray(block.constData() + offset, size));
+        return QVariant(size == 0 ? QByteArray() : QByteArray(bytes, size));
     default: // no characters are an empty text, never a null one
-        return QVariant(QString::fromUtf8(size == 0 ? "" : block.constData() + offset, size));
+        return QVariant(QString::fromUtf8(size == 0 ? "" : bytes, size));
     }
 }
 
@@ -901,13 +913,22 @@ QVariant Database::Row::value(qsizetype column) const {
         return m_given.value(column);
     if (column < 0 || column >= m_cells.size())
         return {};
-    return m_cells.at(column).value(m_bytes);
+    const Cell& cell = m_cells.at(column);
+    return cell.value(m_bytes.constData() + (cell.size > 0 ? cell.offset : 0));
 }
 
 QVariant Database::Rows::value(int row, int column) const {
     if (row < 0 || row >= m_count || column < 0 || column >= m_columns)
         return {};
-    return m_cells.at(qsizetype(row) * m_columns + column).value(m_bytes);
+    const Cell& cell = m_cells.at(qsizetype(row) * m_columns + column);
+    if (cell.size == 0)
+        return cell.value(nullptr);
+    if (const char* piece = m_bytes.piece(cell.offset, cell.size))
+        return cell.value(piece);
+    // A value across a chunk border is joined first.
+    QByteArray joined(cell.size, Qt::Uninitialized);
+    m_bytes.copy(cell.offset, cell.size, joined.data());
+    return cell.value(joined.constData());
 }
 
 void Database::Row::clear() {

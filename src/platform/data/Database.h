@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChunkedArray.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -96,10 +98,10 @@ public:
         union {
             qint64 integer;
             double real;
-            qsizetype offset; // of a text or bytes in the block
+            qsizetype offset; // of a text or bytes among the row's or rows' bytes
         };
-        // The Qt layer's value, the bytes of texts being in `block`.
-        QVariant value(const QByteArray& block) const;
+        // The Qt layer's value; `bytes` are those of a text or bytes, `size` of them.
+        QVariant value(const char* bytes) const;
     };
 
     // The values of one row kept as the engine gave them (texts in UTF-8, all in one block),
@@ -123,9 +125,10 @@ public:
     };
     bool readRow(const QString& sql, const QVariantList& params, Row& row) const;
 
-    // Every row of a statement kept as Row keeps one, all in two blocks: a report's rows cost
-    // no value object a column. Returns the names of the columns. With `ids`, the first column
-    // (a row id) goes there instead, as an integer.
+    // Every row of a statement kept as Row keeps one, in chunks that the allocator reuses (a
+    // report's rows cost no value object a column, and a read of many rows no page faults of
+    // a block of its own). Returns the names of the columns. With `ids`, the first column (a
+    // row id) goes there instead, as an integer.
     class Rows {
     public:
         int count() const { return m_count; }
@@ -137,8 +140,8 @@ public:
         friend class Database;
         int m_columns = 0;
         int m_count = 0;
-        QList<Cell> m_cells;
-        QByteArray m_bytes;
+        ChunkedArray<Cell> m_cells;
+        ChunkedArray<char> m_bytes;
     };
     QStringList readRows(const QString& sql, const QVariantList& params, Rows& rows,
                          QList<qint64>* ids = nullptr) const;
