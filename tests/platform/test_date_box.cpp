@@ -176,6 +176,12 @@ private Q_SLOTS:
         time("time after a click into the month", "month", "12/25/2027 12:00 PM",
              "2027-12-25 12:00:00");
         time("time after a click into the day", "day", "1/5/2027 1:05 AM", "2027-01-05 01:05:00");
+        time("half past midnight over Ctrl+A", "all", "3/15/2026 12:30 AM", "2026-03-15 00:30:00");
+        time("half past noon over Ctrl+A", "all", "3/15/2026 12:30 PM", "2026-03-15 12:30:00");
+        time("half past midnight after a click into the day", "day", "3/15/2026 12:30 AM",
+             "2026-03-15 00:30:00");
+        time("half past noon after a click into the year", "year", "3/15/2026 12:30 PM",
+             "2026-03-15 12:30:00");
         time("a 24-hour time", "all", "3/15/2026 13:05", "2026-03-15 13:05:00");
         time("a 24-hour time with a mark", "all", "3/15/2026 13:05 PM", "2005-08-24 10:05:00",
              "The Beginning Time box takes a date and time such as 3/15/2026 09:05 AM: \"%1\" "
