@@ -40,10 +40,16 @@ ensure_packages() {
     fi
 }
 
-# configure_and_build BUILD_DIR [extra cmake arguments...]
-configure_and_build() {
+# configure BUILD_DIR [extra cmake arguments...]
+configure() {
     local dir="$1"
     shift
     cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" --parallel "$JOBS"
+}
+
+# configure_and_build BUILD_DIR [extra cmake arguments...]: every target, tests and benchmarks
+# among them.
+configure_and_build() {
+    configure "$@"
+    cmake --build "$1" --parallel "$JOBS"
 }
