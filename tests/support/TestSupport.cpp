@@ -6,10 +6,12 @@
 #include "platform/data/Clock.h"
 #include "platform/data/Settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace TestSupport {
@@ -71,6 +73,22 @@ void freshProgram() {
 
 void alsoForget(std::function<void()> forget) {
     windowsForgotten() = std::move(forget);
+}
+
+TimeZone::TimeZone(const char* zone) : m_before(qgetenv("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+}
+
+TimeZone::~TimeZone() {
+    m_before.isNull() ? qunsetenv("TZ") : qputenv("TZ", m_before);
+    tzset();
+}
+
+bool berlinKnown() {
+    const TimeZone berlin("Europe/Berlin");
+    return QDateTime(QDate(2024, 3, 31), QTime(1, 30)).offsetFromUtc() == 3600 &&
+           QDateTime(QDate(2024, 3, 31), QTime(3, 30)).offsetFromUtc() == 7200;
 }
 
 } // namespace TestSupport

@@ -25,6 +25,22 @@ void freshProgram();
 // What freshProgram() forgets as well: the window tests' windows (see WindowTestSupport).
 void alsoForget(std::function<void()> forget);
 
+// Local time in another zone while it lives (the TZ variable), the earlier zone back after.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone);
+    ~TimeZone();
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    QByteArray m_before;
+};
+
+// Berlin's local time, whose clocks went from 02:00 to 03:00 on 31 March 2024 and from 03:00
+// back to 02:00 on 27 October 2024; false where the machine has no data of that zone.
+bool berlinKnown();
+
 } // namespace TestSupport
 
 // The main of a test of logic: no widgets, no windows.

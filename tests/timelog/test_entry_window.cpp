@@ -219,6 +219,25 @@ private Q_SLOTS:
         QCOMPARE(Fixtures::sqlite3Tool(m_file, query), stored);
     }
 
+    // Across the night the clocks go forward, 1:30 to 3:30 on screen is one hour of work.
+    void theDurationStoredIsTheRealTimeElapsed() {
+        if (!TestSupport::berlinKnown())
+            QSKIP("no time zone data on this machine");
+        const TestSupport::TimeZone berlin("Europe/Berlin");
+        const QDate spring(2024, 3, 31);
+        Clock::setNow(QDateTime(spring, QTime(1, 30)));
+        frmEntryWithFrames* w = showActive();
+        Clock::setNow(QDateTime(spring, QTime(3, 30)));
+        w->Timer1_Timer();
+        typeEntry(w);
+        ScriptedDialogs dialogs;
+        w->mnuLogcompleted_Click();
+        QCOMPARE(dialogs.messages(), QStringList());
+        QCOMPARE(Fixtures::sqlite3Tool(m_file, "SELECT [Beginning Time], [Ending Time], "
+                                               "Duration, Fee FROM Vellagons"),
+                 "2024-03-31 01:30:00|2024-03-31 03:30:00|1.0|150.0");
+    }
+
     void aCompletedLogGoesToTheWindowsOwnFileAndClearsTheWindow() {
         frmEntryWithFrames* w = load();
         gstrDatabasePath = Fixtures::newDatabase(TestSupport::newFolder() + "/OTHER.MDB");

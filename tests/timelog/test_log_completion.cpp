@@ -6,7 +6,6 @@
 #include "timelog/logic/LogCompletion.h"
 
 #include <QFile>
-#include <ctime>
 
 using namespace LogCompletion;
 
@@ -37,15 +36,16 @@ private Q_SLOTS:
         m_file = Fixtures::newDatabase(TestSupport::newFolder() + "/LOG.MDB");
     }
 
-    void durationCountsEveryStartedTenth_data() {
+    // The duration stored, in started tenths of an hour: one hour is 1.0 whatever the time of
+    // day, across midnight too.
+    void theStoredDurationCountsEveryStartedTenth_data() {
         QTest::addColumn<QTime>("start");
         QTest::addColumn<int>("seconds");
         QTest::addColumn<QString>("duration");
-        // One hour is 1.0 whatever the time of day, across midnight too.
         const std::tuple<QTime, int, const char*> rows[] = {
-            {QTime(9, 0), 0, ".1"},          {QTime(9, 0), 1, ".1"},
-            {QTime(9, 0), 360, ".1"},        {QTime(9, 0), 361, ".2"},
-            {QTime(9, 0), 1200, ".4"},       {QTime(9, 0), 3660, "1.1"},
+            {QTime(9, 0), 0, "0.1"},         {QTime(9, 0), 1, "0.1"},
+            {QTime(9, 0), 360, "0.1"},       {QTime(9, 0), 361, "0.2"},
+            {QTime(9, 0), 1200, "0.4"},      {QTime(9, 0), 3660, "1.1"},
             {QTime(0, 0), 44280, "12.3"},    {QTime(0, 0), 3600, "1.0"},
             {QTime(9, 17, 23), 3600, "1.0"}, {QTime(23, 30), 3600, "1.0"},
             {QTime(15, 59, 59), 3600, "1.0"}};
@@ -53,31 +53,34 @@ private Q_SLOTS:
             QTest::addRow("%s + %d s", qPrintable(start.toString()), seconds)
                 << start << seconds << QString(text);
     }
-    void durationCountsEveryStartedTenth() {
+    void theStoredDurationCountsEveryStartedTenth() {
         QFETCH(QTime, start);
         QFETCH(int, seconds);
         QFETCH(QString, duration);
-        const QDateTime beginning(QDate(2024, 3, 5), start);
-        QCOMPARE(durationText(beginning, beginning.addSecs(seconds)), duration);
+        Entry e = entryFor("Smith, Ann");
+        e.beginning = QDateTime(QDate(2024, 3, 5), start);
+        e.ending = e.beginning.addSecs(seconds);
+        QVERIFY(complete(m_file, e).saved);
+        QCOMPARE(Fixtures::sqlite3Tool(m_file, "SELECT Duration FROM Vellagons"), duration);
     }
 
+    // The times are local, as the pickers give them; the duration and the fee are the real
+    // time elapsed.
     void aDaylightSavingChangeCountsTheRealTimeElapsed() {
-        // The times are local, as the pickers give them; on 31 March 2024 clocks in Berlin
-        // went from 02:00 to 03:00, on 27 October from 03:00 back to 02:00.
-        const QByteArray zone = qgetenv("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-        const QDateTime spring(QDate(2024, 3, 31), QTime(1, 30));
-        const QDateTime autumn(QDate(2024, 10, 27), QTime(1, 30));
-        const QString forward = durationText(spring, QDateTime(spring.date(), QTime(3, 30)));
-        const QString back = durationText(autumn, QDateTime(autumn.date(), QTime(3, 30)));
-        const bool known = spring.offsetFromUtc() == 3600;
-        zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
-        tzset();
-        if (!known)
+        if (!TestSupport::berlinKnown())
             QSKIP("no time zone data on this machine");
-        QCOMPARE(forward, "1.0");
-        QCOMPARE(back, "3.0");
+        const TestSupport::TimeZone berlin("Europe/Berlin");
+        for (const QDate day : {QDate(2024, 3, 31), QDate(2024, 10, 27)}) {
+            Entry e = entryFor("Smith, Ann");
+            e.rate = "100";
+            e.beginning = QDateTime(day, QTime(1, 30));
+            e.ending = QDateTime(day, QTime(3, 30));
+            QVERIFY(complete(m_file, e).saved);
+        }
+        QCOMPARE(Fixtures::sqlite3Tool(m_file, "SELECT [Beginning Time], [Ending Time], Duration, "
+                                               "Fee FROM Vellagons ORDER BY [Indexing Field]"),
+                 "2024-03-31 01:30:00|2024-03-31 03:30:00|1.0|100.0\n"
+                 "2024-10-27 01:30:00|2024-10-27 03:30:00|3.0|300.0");
     }
 
     void feeIsRateTimesTheDurationTextExactly_data() {

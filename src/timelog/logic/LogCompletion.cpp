@@ -31,6 +31,7 @@ Outcome refusal(const QString& message, Field field) {
     return outcome;
 }
 
+// Hours in tenths: every started tenth counts, at least one tenth (".1", "1.0", "12.3").
 QString durationOfSeconds(qint64 seconds) {
     const qint64 tenths = qMax<qint64>(1, (seconds + SecondsPerTenth - 1) / SecondsPerTenth);
     const qint64 hours = tenths / 10;
@@ -39,10 +40,6 @@ QString durationOfSeconds(qint64 seconds) {
 }
 
 } // namespace
-
-QString durationText(const QDateTime& beginning, const QDateTime& ending) {
-    return durationOfSeconds(beginning.secsTo(ending));
-}
 
 QString logSummary(const QString& summaryLine, const QString& notesText) {
     const QString summary = vbTrim(summaryLine);

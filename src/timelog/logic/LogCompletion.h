@@ -47,9 +47,6 @@ struct Outcome {
     Log log;
 };
 
-// Hours of the span in tenths: every started tenth counts, at least one tenth (".1", "1.0",
-// "12.3"). The span must not be negative.
-QString durationText(const QDateTime& beginning, const QDateTime& ending);
 // The summary of a log: the summary line trimmed, or, when that is blank, the first 100
 // characters of the notes as they stand (a character outside the basic plane counts once).
 QString logSummary(const QString& summaryLine, const QString& notesText);
