@@ -340,8 +340,10 @@ private Q_SLOTS:
                                   ".tmp-0123abcd"};
         for (const QString& name : notOurs)
             Fixtures::writeFile(folder + '/' + name, "someone's");
-        // A user's file under a work name is no leftover: its content is not the engine's.
+        // A user's file under a work name is no leftover: its content is not the engine's, nor
+        // is an empty file the engine's without the mark of a work file.
         const QString users = ".report.txt.tmp-0123abcd";
+        const QString usersEmpty = ".notes.txt.tmp-89abcdef";
         for (const QString& where : {folder, ProgramFolder::path()}) {
             Fixtures::writeFile(where + "/.practice.mdb.tmp-0123abcd",
                                 Fixtures::halfBuiltDatabase());
@@ -349,14 +351,15 @@ private Q_SLOTS:
                                 Fixtures::hotJournal());
             Fixtures::writeFile(where + "/.gone.mdb.tmp-deadbeef-journal", Fixtures::hotJournal());
             Fixtures::writeFile(where + '/' + users, "Dear Mr. Smith,\n");
+            Fixtures::writeFile(where + '/' + usersEmpty, "");
         }
-        QCOMPARE(Fixtures::workFiles(folder).size(), 5);
+        QCOMPARE(Fixtures::workFiles(folder).size(), 6);
 
         start();
 
         QCOMPARE(Fixtures::workFiles(folder),
-                 QStringList({QFileInfo(live.path()).fileName(), users}));
-        QCOMPARE(Fixtures::workFiles(ProgramFolder::path()), QStringList{users});
+                 QStringList({usersEmpty, QFileInfo(live.path()).fileName(), users}));
+        QCOMPARE(Fixtures::workFiles(ProgramFolder::path()), QStringList({usersEmpty, users}));
         for (const QString& name : notOurs)
             QCOMPARE(Fixtures::readFile(folder + '/' + name), QByteArray("someone's"));
         QCOMPARE(Fixtures::readFile(folder + '/' + users), QByteArray("Dear Mr. Smith,\n"));

@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -68,9 +70,41 @@ QString databaseAt(const QString& path) {
     return Fixtures::writeFile(path, databaseBytes());
 }
 
-// What stands under a work name for the content cases: nothing, or these bytes.
+bool marked(const QString& path) {
+    return ::getxattr(QFile::encodeName(path).constData(), FileOps::WorkMark, nullptr, 0) >= 0;
+}
+
+// Whether the file system of a folder keeps extended attributes of the user's.
+bool attributesKept(const QString& folder) {
+    const QByteArray probe = QFile::encodeName(Fixtures::writeFile(folder + "/probe", ""));
+    const bool kept = ::setxattr(probe.constData(), "user.probe", "", 0, 0) == 0;
+    ::unlink(probe.constData());
+    return kept;
+}
+
+// What a transfer killed before the engine wrote a byte leaves: its work file, empty, no
+// longer locked. Made in a folder of its own by a process that ends without cleaning up.
+QString killedAtOnce() {
+    const QString folder = TestSupport::newFolder();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        new FileOps::WorkFile(folder + "/killed.mdb"); // never destroyed
+        ::_exit(0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || status != 0)
+        qFatal("the transfer to kill did not run");
+    const QStringList left = Fixtures::workFiles(folder);
+    if (left.size() != 1)
+        qFatal("no work file was left in %s", qPrintable(folder));
+    return folder + '/' + left.first();
+}
+
+// What stands under a work name for the content cases: nothing, these bytes, or the work file
+// of a transfer killed at once.
 const QByteArray None = "(nothing)";
 const QByteArray Text = "Dear Mr. Smith,\n";
+const QByteArray KilledAtOnce = "(killed at once)";
 
 void put(const QString& path, const QByteArray& bytes) {
     if (bytes != None)
@@ -160,6 +194,8 @@ private Q_SLOTS:
             FileOps::renameNoReplace(work.path(), target);
         }
         QVERIFY(QFileInfo::exists(target));
+        // In its place it is the user's file: emptied later, it is no work file of ours.
+        QVERIFY(!marked(target));
     }
 
     // What a killed program left goes; a work file that a process holds, and everything that is
@@ -188,6 +224,11 @@ private Q_SLOTS:
         // A folder or a link under a work name is no work file either; a link's file stays.
         QVERIFY(QDir().mkpath(m_folder + "/.e.mdb.tmp-0000abcd"));
         QVERIFY(QFile::link(m_folder + "/a.mdb", m_folder + "/.f.mdb.tmp-0000abcd"));
+        // Nor is a pipe, which a read would wait on for ever, under either name.
+        const QString pipe = m_folder + "/.g.mdb.tmp-0000abcd";
+        const QString pipedJournal = databaseAt(m_folder + "/.h.mdb.tmp-0000abcd") + "-journal";
+        for (const QString& name : {pipe, pipedJournal})
+            QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0644), 0);
 
         FileOps::removeStaleWorkFiles(m_folder);
 
@@ -202,6 +243,9 @@ private Q_SLOTS:
             QCOMPARE(Fixtures::readFile(m_folder + '/' + name), database);
         QVERIFY(QFileInfo(m_folder + "/.e.mdb.tmp-0000abcd").isDir());
         QVERIFY(QFileInfo(m_folder + "/.f.mdb.tmp-0000abcd").isSymLink());
+        QVERIFY(!QFileInfo::exists(m_folder + "/.h.mdb.tmp-0000abcd"));
+        for (const QString& name : {pipe, pipedJournal})
+            QVERIFY(QFileInfo(name).exists() && !QFileInfo(name).isFile());
     }
 
     // A name is no proof: a leftover goes only with the content that a killed transfer leaves,
@@ -221,9 +265,20 @@ private Q_SLOTS:
         QTest::newRow("database alone") << database << None << true << false;
         QTest::newRow("database, unsynced journal") << database << unsynced << true << true;
         QTest::newRow("database, a text as journal") << database << Text << true << false;
-        QTest::newRow("empty, nothing written yet") << QByteArray("") << None << true << false;
-        QTest::newRow("empty, journal just made")
-            << QByteArray("") << QByteArray("") << true << true;
+        // Empty: ours by the work mark, or by a journal the engine began on it; a user's empty
+        // file has neither.
+        QTest::newRow("killed at once") << KilledAtOnce << None << true << false;
+        QTest::newRow("killed at once, journal just made")
+            << KilledAtOnce << QByteArray("") << true << true;
+        QTest::newRow("killed at once, unsynced journal")
+            << KilledAtOnce << unsynced << true << true;
+        QTest::newRow("empty, unsynced journal") << QByteArray("") << unsynced << true << true;
+        QTest::newRow("empty, hot journal") << QByteArray("") << hot << true << true;
+        QTest::newRow("a user's empty file") << QByteArray("") << None << false << false;
+        QTest::newRow("a user's empty file, empty journal")
+            << QByteArray("") << QByteArray("") << false << false;
+        QTest::newRow("a user's empty file, journal of an older file")
+            << QByteArray("") << hotOfOlderFile << false << false;
         QTest::newRow("first page unwritten, hot journal") << halfBuilt << hot << true << true;
         QTest::newRow("first page unwritten, unsynced journal")
             << halfBuilt << unsynced << false << false;
@@ -243,7 +298,16 @@ private Q_SLOTS:
         QFETCH(bool, workGoes);
         QFETCH(bool, journalGoes);
         const QString path = m_folder + "/.report.txt.tmp-0123abcd";
-        put(path, work);
+        if (work == KilledAtOnce) {
+            if (!attributesKept(m_folder))
+                QSKIP("this file system keeps no extended attributes");
+            const QString left = killedAtOnce();
+            QCOMPARE(
+                ::rename(QFile::encodeName(left).constData(), QFile::encodeName(path).constData()),
+                0);
+        } else {
+            put(path, work);
+        }
         put(path + "-journal", journal);
 
         FileOps::removeStaleWorkFiles(m_folder);
@@ -251,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(path), work != None && !workGoes);
         QCOMPARE(QFileInfo::exists(path + "-journal"), journal != None && !journalGoes);
         if (QFileInfo::exists(path))
-            QCOMPARE(Fixtures::readFile(path), work);
+            QCOMPARE(Fixtures::readFile(path), work == KilledAtOnce ? QByteArray("") : work);
         if (QFileInfo::exists(path + "-journal"))
             QCOMPARE(Fixtures::readFile(path + "-journal"), journal);
     }

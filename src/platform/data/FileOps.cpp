@@ -13,6 +13,7 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +55,10 @@ bool faultInjected(const QString& from, const QString& to) {
         return false;
     errno = error;
     return true;
+}
+// A file built under a work name is the user's once in its place.
+void dropWorkMark(const QByteArray& path) {
+    ::removexattr(path.constData(), FileOps::WorkMark);
 }
 } // namespace
 
@@ -116,6 +121,9 @@ WorkFile::WorkFile(const QString& target) {
         // Locked, and still under its name: a clean-up that came between the two found it
         // unlocked and removed it, or holds it now; the next name then.
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && identityOf(path, false) == identityOf(fd)) {
+            // Where the file system keeps no such attribute, a leftover of ours that the engine
+            // never wrote stays, as a user's empty file does.
+            ::fsetxattr(fd, WorkMark, "", 0, 0);
             m_path = path;
             m_fd = fd;
             return;
@@ -167,6 +175,7 @@ void renameNoReplace(const QString& from, const QString& to) {
     const QByteArray src = QFile::encodeName(from);
     const QByteArray dst = QFile::encodeName(to);
     // link() refuses an existing target, so the new name appears whole and never clobbers.
+    dropWorkMark(src);
     if (faultInjected(from, to)) {
         throw AppError(AppError::FileError, QStringLiteral("Cannot create \"%1\": %2.")
                                                 .arg(QDir::toNativeSeparators(to), systemError()));
@@ -188,6 +197,7 @@ void renameNoReplace(const QString& from, const QString& to) {
 }
 
 void replace(const QString& from, const QString& to) {
+    dropWorkMark(QFile::encodeName(from));
     if (faultInjected(from, to) ||
         ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         throw AppError(AppError::FileError, QStringLiteral("Cannot replace \"%1\": %2.")

@@ -27,11 +27,15 @@ bool exists(const QString& path);
 // A new file is built beside its place (same folder, so a rename stays on one file system)
 // under a work name, ".<name>.tmp-<8 hex digits>", and renamed into place when complete. The
 // work file is locked (flock) while it lives, so that no other program instance takes it for
-// a leftover; a program killed meanwhile leaves it unlocked.
+// a leftover; a program killed meanwhile leaves it unlocked. It carries the extended attribute
+// WorkMark until it takes its place: before the engine has written a byte, that mark alone
+// tells a work file of ours from a user's empty file of the same name.
+inline constexpr char WorkMark[] = "user.vellagon.work";
+
 class WorkFile {
 public:
     // Removes the leftovers of the folder (removeStaleWorkFiles), then makes an empty work file
-    // for target under a name that nothing has, and locks it. Throws AppError.
+    // for target under a name that nothing has, locks and marks it. Throws AppError.
     explicit WorkFile(const QString& target);
     // Removes the work file and its journal where they still stand under the work name (the
     // work did not reach its place), then lets the lock go. Destroy it only after every
@@ -50,11 +54,11 @@ private:
 
 // Removes the work files of a folder (and their journals) that a program killed during a
 // transfer left: a plain file under exactly a work file's name whose content the engine wrote
-// (a database file, an empty one, or one halfway built beside its hot journal; a journal by
-// its header, or empty beside such a file), and that no process holds: not open in this
-// process, not locked, not open in any process whose descriptors this user may read. Anything
-// else stays, a file that cannot be read too; this never fails. A folder without a file of a
-// work name costs its listing alone.
+// (a database file, one halfway built beside its hot journal, an empty one beside a journal
+// the engine began or with the work mark; a journal by its header, or empty beside such a
+// file), and that no process holds: not open in this process, not locked, not open in any
+// process whose descriptors this user may read. Anything else stays, a file that cannot be
+// read too; this never fails. A folder without a file of a work name costs its listing alone.
 void removeStaleWorkFiles(const QString& folder);
 
 // A file's path as messages name it: between double quotes, with the system's separators.
@@ -65,9 +69,11 @@ QString quotedPath(const QString& path);
 QString asidePath(const QString& path, const QString& note);
 // Flushes a folder's entries to disk, so a rename survives a power cut.
 void syncFolder(const QString& folder);
-// Renames from to to, failing where to exists. Throws AppError on failure.
+// Renames from to to, failing where to exists; a work file loses its work mark in its place.
+// Throws AppError on failure.
 void renameNoReplace(const QString& from, const QString& to);
-// Replaces to by from atomically. Throws AppError on failure; to stays as it was then.
+// Replaces to by from atomically, a work file losing its work mark. Throws AppError on failure;
+// to stays as it was then.
 void replace(const QString& from, const QString& to);
 // Flushes a file's contents to disk. Throws AppError on failure.
 void syncFile(const QString& path);

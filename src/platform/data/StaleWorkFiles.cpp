@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 // A transfer killed while it builds a file leaves its work file (and the engine's journal of
@@ -24,7 +25,10 @@ const QByteArray Journal = QByteArrayLiteral("-journal");
 // What the first bytes of a file say it is.
 enum class Content {
     Other,
+    // Nothing written: a user's empty file looks the same...
     Empty,
+    // ...unless the file carries the mark a work file is made with.
+    EmptyWorkFile,
     Database,
     // A rollback journal the engine has made valid (hot): the next open rolls the file back
     // to the size it had before the transaction...
@@ -36,6 +40,10 @@ enum class Content {
     // killed in between leaves this.
     UnsyncedJournal,
 };
+
+bool nothingWritten(Content content) {
+    return content == Content::Empty || content == Content::EmptyWorkFile;
+}
 
 bool isContentOfJournal(Content content) {
     return content == Content::HotJournal || content == Content::HotJournalOfNewFile ||
@@ -59,7 +67,8 @@ Content contentOf(int fd) {
     unsigned char head[28] = {};
     const ssize_t read = ::pread(fd, head, sizeof head, 0);
     if (read == 0)
-        return Content::Empty;
+        return ::fgetxattr(fd, FileOps::WorkMark, nullptr, 0) >= 0 ? Content::EmptyWorkFile
+                                                                   : Content::Empty;
     if (read >= 16 && std::memcmp(head, databaseMagic, 16) == 0)
         return Content::Database;
     if (read >= 8 && std::memcmp(head, journalMagic, 8) == 0)
@@ -202,14 +211,18 @@ Leftover judge(const QByteArray& workPath, const QList<Identity>& openHere) {
     if (!work.plainFile)
         return {};
     const Content workContent = contentAt(work);
-    // An empty file is what the engine takes for an empty database. Beside a hot journal that
-    // takes it back to nothing, a file whose first page is not written yet is a database
-    // halfway built: the engine writes that page last.
-    if (workContent != Content::Database && workContent != Content::Empty &&
-        journalContent != Content::HotJournalOfNewFile)
+    // A file with nothing written is ours only by its mark, or beside a journal the engine
+    // began on it; a user's empty file of the name stays. Beside a hot journal that takes it
+    // back to nothing, a file whose first page is not written yet is a database halfway built:
+    // the engine writes that page last.
+    const bool ours =
+        workContent == Content::Database || workContent == Content::EmptyWorkFile ||
+        (workContent == Content::Empty && journalContent == Content::UnsyncedJournal) ||
+        journalContent == Content::HotJournalOfNewFile;
+    if (!ours)
         return {};
     // An empty journal beside such a file: made by the engine, killed before its header.
-    if (isContentOfJournal(journalContent) || journalContent == Content::Empty)
+    if (isContentOfJournal(journalContent) || nothingWritten(journalContent))
         return {work, journal};
     return {work, std::nullopt};
 }
