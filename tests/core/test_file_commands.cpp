@@ -15,9 +15,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +31,19 @@ const QString NotBeingUsed =
     "the Display window of any other Vellagon database.";
 const QString NotValidFile = "The selected file is not a valid Vellagon file.  Please try again.";
 const QStringList RecentKeys{"First", "Second", "Third", "Fourth", "Fifth", "Sixth"};
+
+// Makes a folder a read-only disk for this thread, in a mount namespace of its own, as a
+// write-protected card or a read-only network share is. False where that takes more rights than
+// the test has.
+bool mountReadOnly(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    // Private first: the namespace's mounts must not reach the system's.
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
+               0;
+}
 
 // A Display window that records what its data control was bound to.
 class RecordingDisplay : public ChildWindow {
@@ -392,6 +408,7 @@ private Q_SLOTS:
         QTest::newRow("fails while the lists load") << "unreadable";
         QTest::newRow("a folder") << "folder";
         QTest::newRow("a read-only file") << "read-only";
+        QTest::newRow("a file of a read-only disk") << "read-only disk";
     }
     void openFileFailuresOpenAndRecordNothing() {
         QFETCH(QString, kind);
@@ -399,6 +416,11 @@ private Q_SLOTS:
             QSKIP("root writes every file");
         ScriptedDialogs dialogs;
         QString chosen = m_folder + "/chosen.mdb";
+        QString disk;
+        const auto unmount = qScopeGuard([&] {
+            if (!disk.isEmpty())
+                ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
+        });
         if (kind == QLatin1String("cancel")) {
             dialogs.cancelFile();
         } else {
@@ -406,6 +428,12 @@ private Q_SLOTS:
                 Fixtures::writeFile(chosen, "Meeting notes");
             } else if (kind == QLatin1String("folder")) {
                 chosen = TestSupport::newFolder();
+            } else if (kind == QLatin1String("read-only disk")) {
+                const QString folder = TestSupport::newFolder();
+                chosen = Fixtures::practiceFile(folder + "/chosen.mdb");
+                if (!mountReadOnly(folder))
+                    QSKIP("a read-only mount needs more rights than this test has");
+                disk = folder;
             } else {
                 Fixtures::practiceFile(chosen);
                 if (kind == QLatin1String("read-only"))
@@ -426,7 +454,8 @@ private Q_SLOTS:
         const QString quoted = '"' + chosen + '"';
         if (kind == QLatin1String("folder")) {
             QCOMPARE(dialogs.lastMessage(), quoted + " is a folder, not a Vellagon database file.");
-        } else if (kind == QLatin1String("read-only")) {
+        } else if (kind.startsWith(QLatin1String("read-only"))) {
+            QCOMPARE(dialogs.messages(), QStringList{dialogs.lastMessage()});
             QCOMPARE(dialogs.lastMessage(),
                      "The file " + quoted +
                          " is read-only; Vellagon needs to write to its database file.");

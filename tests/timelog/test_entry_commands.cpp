@@ -327,6 +327,23 @@ private Q_SLOTS:
         QCOMPARE(Fixtures::readFile(m_file), bytes);
     }
 
+    // A recent file refused is not left in hand for the next command (the search window's,
+    // say), as Open File leaves none: the window's own file is.
+    void aRefusedRecentFileIsNotLeftInHand() {
+        const QString other = TestSupport::newFolder() + "/photos.db";
+        Fixtures::execRaw(other, {"CREATE TABLE photos (name TEXT)"});
+        mainLists().List2 = QStringList{other};
+        NewDataEntryForm();
+        frmEntryWithFrames* w = entry("2");
+        const qsizetype windows = openChildWindows().size();
+        ScriptedDialogs dialogs;
+        dialogs.answer(Dialogs::vbNo);
+        w->mnuFileName[0]->trigger();
+        QCOMPARE(dialogs.messages().size(), 3);
+        QCOMPARE(openChildWindows().size(), windows);
+        QCOMPARE(gstrDatabasePath, m_file);
+    }
+
     void theQuickSearchOrTheSearchWindow() {
         addLog(m_file, "Acme, Inc");
         addLog(m_file, "Baker, Cy");

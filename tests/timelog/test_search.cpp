@@ -593,6 +593,38 @@ private Q_SLOTS:
         ReportRoutine(AllActiveClients, AllTime);
         QCOMPARE(texts(QStringLiteral("Label1")).first().left(6), QStringLiteral("Sorry,"));
     }
+
+    // The search window outlives the windows it was opened from; the file in hand may by then
+    // be one the main window's Display was refused (another program's). Its report and its
+    // result ask Open File's question of that file, and No opens nothing on it.
+    void theSearchWindowOpensNothingOnARefusedFile() {
+        start();
+        entry()->mnuSearch_Click();
+        QVERIFY(frmSearch::loaded());
+        const QString other = TestSupport::newFolder() + QStringLiteral("/photos.db");
+        Fixtures::execRaw(other, {QStringLiteral("CREATE TABLE photos (name TEXT)")});
+        const QStringList declined{
+            "Selected file is not a valid Vellagon file.  Do you want to overwrite it with a valid "
+            "Vellagon.MDB file?",
+            "The operation was cancelled by the user.  Your file was left exactly as it was; no "
+            "bytes were harmed.",
+            "The selected file is not a valid Vellagon file.  Please try again."};
+        const qsizetype windows = openChildWindows().size();
+        ReportRecorder reports;
+        for (const bool report : {true, false}) {
+            gstrDatabasePath = other;
+            ScriptedDialogs dialogs;
+            dialogs.answerInput(QStringLiteral("witnesses"));
+            dialogs.answer(Dialogs::vbNo);
+            if (report)
+                ReportRoutine(LogText, AllTime);
+            else
+                SearchRoutine(LogText, AllTime, false);
+            QCOMPARE(dialogs.messages(), declined);
+        }
+        QVERIFY(reports.shown().isEmpty());
+        QCOMPARE(openChildWindows().size(), windows);
+    }
 };
 
 VELLAGON_WINDOW_TEST_MAIN(TestSearch)

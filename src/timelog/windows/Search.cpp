@@ -235,14 +235,19 @@ void ReportRoutine(int searchType, int timeFrame) {
     if (!askRange(timeFrame, range))
         return;
     const std::optional<QString> statement = SearchStatements::report(searchType, sought(), range);
+    // The report's window opens only on a file that passes Open File's check.
+    const std::optional<Database> file = acceptDatabaseFile();
+    if (!file) {
+        closeSearchWindow();
+        return;
+    }
     try {
         DataReport1 report;
         {
             BusyCursor busy;
             if (statement)
                 report.setDataSource(std::make_shared<SqlRecordSource>(
-                    Database::open(gstrDatabasePath), *statement, QVariantList(),
-                    report.layout().boundColumns()));
+                    *file, *statement, QVariantList(), report.layout().boundColumns()));
         }
         if (!report.dataSource() || report.dataSource()->rowCount() == 0)
             report.section(QStringLiteral("Section4")).control(QStringLiteral("Label1")).caption =

@@ -499,8 +499,11 @@ void frmEntryWithFrames::mnuNewEntry_Click() {
 void frmEntryWithFrames::mnuFileName_Click(int index) {
     gstrDatabasePath = mnuFileName[index]->data().toString();
     const std::optional<Database> file = acceptDatabaseFile();
-    if (!file)
+    if (!file) {
+        // As after Open File: the refused file is not left in hand for the next command.
+        gstrDatabasePath = path();
         return;
+    }
     BusyCursor busy;
     try {
         OpenDatabaseAndFillLists();
