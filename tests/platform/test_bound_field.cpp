@@ -266,7 +266,8 @@ private Q_SLOTS:
         QCOMPARE(dialogs.messages().size(), 1);
         // An amount the column would not keep to the ten-thousandth is refused as too large;
         // the largest it keeps is taken.
-        for (const char* typed : {"549755813888.0003", "-$549,755,813,888.01", "1e30"}) {
+        for (const char* typed : {"549755813888.0003", "-$549,755,813,888.01", "90071992547409.93",
+                                  "922337203685477.58", "1e30"}) {
             TestSupport::typeOver(w.fee, typed);
             QVERIFY2(!w.control->Update(), typed);
             QCOMPARE(dialogs.lastMessage(), Currency::tooLargeMessage(typed));
