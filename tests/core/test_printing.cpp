@@ -272,12 +272,23 @@ private Q_SLOTS:
     }
 
     // A reader of the PDF finds every line once, in order: a page draws no text of the page
-    // before it, not even clipped out of sight.
+    // before it, not even clipped out of sight; also where one paragraph fills a whole page.
+    void eachLineIsPrintedOnce_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("many paragraphs") << longLog(120) << 4;
+        QString words;
+        for (int i = 0; i < 800; ++i)
+            words += QStringLiteral("word%1 <b>bold%1</b> <i>slanted%1</i> ").arg(i);
+        QTest::newRow("one paragraph over pages") << "<p>" + words + "</p>" << 3;
+    }
     void eachLineIsPrintedOnce() {
+        QFETCH(QString, html);
+        QFETCH(int, pages);
         QTextDocument document;
-        document.setHtml(longLog(120));
+        document.setHtml(html);
         PrintRTF(document, 1440, 1440, 1440, 1440);
-        QVERIFY(m_recorder->lastJob().pageCount >= 4);
+        QVERIFY(m_recorder->lastJob().pageCount >= pages);
         QCOMPARE(pdfText(m_recorder->lastJob().pdf).simplified(),
                  document.toPlainText().simplified());
     }

@@ -284,6 +284,9 @@ private Q_SLOTS:
         QTest::newRow("a rate that is no number")
             << "Smith, Ann"
             << "ten" << 20 << "" << false << "The Rate (hourly) \"ten\"";
+        QTest::newRow("a fee past what the file keeps")
+            << "Smith, Ann"
+            << "9999999999" << 6000 << "" << false << "The fee, 100.0 hours";
         QTest::newRow("file gone")
             << "Smith, Ann"
             << "150" << 20 << "" << true << "Error in Log completed function: ";
