@@ -520,13 +520,19 @@ private Q_SLOTS:
             w.selectRow(1);
             w.mnuEditItem_Click();
             QCOMPARE(column(w, 2), QStringList({"book the room", "file the reply"}));
+            // The changed item's row id is the one "book the room" was read with: a sort keeps
+            // the changed item selected all the same.
+            clickHeader(w, 2);
+            clickHeader(w, 2);
+            QCOMPARE(column(w, 2), QStringList({"file the reply", "book the room"}));
+            QCOMPARE(w.selectedRow(), 0);
             w.mnuDone_Click();
             QVERIFY(!w.isVisible());
         });
         QVERIFY(dialogs.shown().isEmpty());
         QCOMPARE(scalar("SELECT group_concat([ThingToDo], '|') FROM (SELECT * FROM [Things To "
                         "Do] ORDER BY rowid)"),
-                 QVariant("book the room|file the reply"));
+                 QVariant("file the reply|book the room"));
     }
 
     void theFontCommands() {
