@@ -346,6 +346,31 @@ private Q_SLOTS:
         QCOMPARE(stored("Active Client City", "Young"), "Troy");
     }
 
+    // Another program deletes a client with the sqlite3 tool and compacts the file while a
+    // client is shown: browsing shows every client once, and what is typed is saved on the
+    // client shown.
+    void anEditAfterACompactionIsSaved() {
+        fourClients();
+        start();
+        frmActiveClients* w = open();
+        ScriptedDialogs dialogs;
+        w->Adodc1Navigator->last();
+        QCOMPARE(client(w), "Young, Ann");
+        Fixtures::execRaw(
+            m_path, {"DELETE FROM [Active Clients] WHERE [Client First Name] = 'Cy'", "VACUUM"});
+        QStringList shown;
+        for (int i = 0; i < 3; ++i, w->Adodc1Navigator->previous())
+            shown << client(w);
+        QCOMPARE(shown, (QStringList{"Young, Ann", "Moss, Bo", "adams, Al"}));
+        w->Adodc1Navigator->last();
+        TestSupport::typeOver(box(w, "City"), "Albany");
+        dialogs.answer(Dialogs::vbYes);
+        w->mnuSave_Click();
+        QCOMPARE(dialogs.messages(), QStringList{Question});
+        QCOMPARE(stored("Active Client City", "Young"), "Albany");
+        QCOMPARE(w->Adodc1->RecordCount(), 3);
+    }
+
     // Browsing never writes: a Null retainer date stays Null and shows blank, an empty masked
     // box stores nothing. A date set is kept as the day shown, and the user can clear it.
     void browsingWritesNothingAndNullStaysNull() {

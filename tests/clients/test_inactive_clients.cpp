@@ -338,6 +338,18 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i, w.Adodc1Navigator->next())
             shown << w.TabStrip1->tabText(0) + '=' + lineText(w, "City");
         QCOMPARE(shown, (QStringList{"Brown, X=", "Moss, X=Troy", "Young, X="}));
+
+        // Compacted again while the last client is shown, nothing typed: the clients before it
+        // are browsed each once.
+        w.Adodc1Navigator->last();
+        Fixtures::execRaw(m_path, {"DELETE FROM [Inactive Clients] WHERE "
+                                   "[Inactive Client Last Name] = 'Brown'",
+                                   "VACUUM"});
+        w.Adodc1Navigator->previous();
+        QCOMPARE(w.TabStrip1->tabText(0) + '=' + lineText(w, "City"), "Moss, X=Troy");
+        w.Adodc1Navigator->next();
+        QCOMPARE(w.TabStrip1->tabText(0), "Young, X");
+        QCOMPARE(w.Adodc1->RecordCount(), 2);
     }
 
     // A client without a retainer or closure date keeps none while the rows are browsed and

@@ -41,6 +41,19 @@ private:
     QString m_name;
 };
 
+// Inactive clients of these last names, added and 'B' deleted by another program: the rows
+// after it leave a gap in the row ids, which a compaction closes.
+void addInactiveWithAGap(OtherWriter& other, const QStringList& names) {
+    QStringList values;
+    for (const QString& name : names)
+        values << "('" + name + "')";
+    QCOMPARE(other.exec("INSERT INTO [Inactive Clients] ([Inactive Client Last Name]) VALUES " +
+                        values.join(", ")),
+             QString());
+    QCOMPARE(other.exec("DELETE FROM [Inactive Clients] WHERE [Inactive Client Last Name] = 'B'"),
+             QString());
+}
+
 // The row ids of a statement, read by another connection: what a control must list.
 QList<qint64> idsReadAfresh(const QString& path, const QString& sql) {
     OtherWriter reader(path);
@@ -680,12 +693,7 @@ private Q_SLOTS:
                 .toLongLong();
         };
         OtherWriter other(m_path);
-        QCOMPARE(other.exec("INSERT INTO [Inactive Clients] ([Inactive Client Last Name]) "
-                            "VALUES ('A'), ('B'), ('C'), ('D'), ('E'), ('F')"),
-                 QString());
-        QCOMPARE(other.exec("DELETE FROM [Inactive Clients] WHERE [Inactive Client Last Name] "
-                            "= 'B'"),
-                 QString());
+        addInactiveWithAGap(other, {"A", "B", "C", "D", "E", "F"});
         DataControl dc;
         open(dc, source);
         DataControl second; // shares the list of row ids
@@ -768,6 +776,44 @@ private Q_SLOTS:
         QCOMPARE(stored("SELECT count(*) FROM [Inactive Clients] WHERE [Inactive Client City] = "
                         "'Lima'"),
                  0);
+    }
+
+    // A record shown while another program compacts the file, nothing typed: the moves that
+    // follow show every record once, in its place, and a record is deleted where it now stands.
+    void browsingAfterACompactionMissesNoRecord() {
+        const QString source = "SELECT * FROM [Inactive Clients] ORDER BY "
+                               "[Inactive Client Last Name]";
+        const auto at = [](const DataControl& dc) {
+            return dc.value("Inactive Client Last Name").toString() + '@' +
+                   QString::number(dc.AbsolutePosition());
+        };
+        OtherWriter other(m_path);
+        addInactiveWithAGap(other, {"A", "B", "C", "D", "E"});
+        DataControl dc;
+        open(dc, source);
+        QSignalSpy errors(&dc, &DataControl::error);
+        QCOMPARE(at(dc), "A@1");
+        QCOMPARE(other.exec("VACUUM"), QString());
+        QStringList shown;
+        while (dc.MoveNext() && !dc.isEOF())
+            shown << at(dc);
+        QCOMPARE(shown, (QStringList{"C@2", "D@3", "E@4"}));
+        QCOMPARE(dc.RecordCount(), 4);
+
+        // Compacted again after a record before the one shown went: the move goes on from the
+        // record shown, where it now stands.
+        QVERIFY(dc.setAbsolutePosition(3));
+        QCOMPARE(other.exec("DELETE FROM [Inactive Clients] WHERE [Inactive Client Last Name] "
+                            "= 'A'"),
+                 QString());
+        QCOMPARE(other.exec("VACUUM"), QString());
+        QVERIFY(dc.MovePrevious());
+        QCOMPARE(at(dc), "C@1");
+        QVERIFY(dc.Delete());
+        QCOMPARE(stored("SELECT group_concat([Inactive Client Last Name]) FROM [Inactive "
+                        "Clients]"),
+                 "D,E");
+        QCOMPARE(errors.size(), 0);
     }
 
     // With a key, the key finds the record again: a client that another program deleted and

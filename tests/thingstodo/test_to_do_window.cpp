@@ -88,6 +88,17 @@ class TestToDoWindow : public QObject {
         QCOMPARE(windows.pending(), 0);
     }
 
+    // Opens a second to-do window while the first is open, as another instance of the program
+    // would; `act` works in it, and then it saves and closes.
+    void otherWindowSaves(ScriptedWindows& windows, const std::function<void(frmToDo&)>& act) {
+        windows.answer<frmToDo>([&](frmToDo& b) {
+            act(b);
+            b.mnuDone->trigger();
+            QVERIFY(!b.isVisible());
+        });
+        frmToDo::showModal();
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         registerTimeLogging();
@@ -272,6 +283,132 @@ private Q_SLOTS:
         });
         QCOMPARE(dialogs.messages().size(), 1);
         QCOMPARE(scalar("SELECT count(*) FROM [Things To Do]"), QVariant(4));
+    }
+
+    // Two windows on one file, as two instances of the program have it: window A is open on
+    // "file the motion; call the clerk; pay the fee" and left alone while window B deletes an
+    // item and saves. A's Done leaves the item deleted, in the table and in the client's text,
+    // and closes without a word. The same when B changes an item in its dialog and saves: the
+    // change stays, in the item's place in A's list, and the old text does not come back.
+    void doneOfAWindowLeftAloneKeepsTheOthersWork() {
+        raw("DELETE FROM [Things To Do]");
+        addItem("file the motion", "Smith", "Mary", "", "1", "2026-12-20 00:00:00");
+        addItem("call the clerk", "Smith", "Mary", "", "2", "2026-12-20 00:00:00");
+        addItem("pay the fee", "Smith", "Mary", "", "3", "2026-12-20 00:00:00");
+        const auto table = [&] {
+            return scalar("SELECT group_concat([ThingToDo], '; ') FROM (SELECT * FROM [Things To "
+                          "Do] ORDER BY rowid)");
+        };
+        const auto text = [&] {
+            return scalar("SELECT [Active Client Things To Do] FROM [Active Clients] WHERE "
+                          "[Client First Name] = 'Mary'");
+        };
+        ScriptedWindows windows;
+        ScriptedDialogs dialogs;
+        openToDo(windows, [&](frmToDo& a) {
+            otherWindowSaves(windows, [&](frmToDo& b) {
+                b.selectRow(1);
+                b.mnuDeleteItem_Click();
+            });
+            QCOMPARE(table(), QVariant("file the motion; pay the fee"));
+            a.mnuDone->trigger();
+            QVERIFY(!a.isVisible());
+        });
+        QCOMPARE(windows.pending(), 0);
+        QVERIFY(dialogs.shown().isEmpty());
+        QCOMPARE(table(), QVariant("file the motion; pay the fee"));
+        QCOMPARE(text(), QVariant("file the motion\r\npay the fee\r\n"));
+
+        addItem("call the clerk", "Smith", "Mary", "", "2", "2026-12-20 00:00:00");
+        openToDo(windows, [&](frmToDo& a) {
+            otherWindowSaves(windows, [&](frmToDo& b) {
+                windows.answer<frmEditToDo>([&](frmEditToDo& d) {
+                    d.Text2->setText("file the motion today");
+                    d.mnuDone_Click();
+                });
+                b.selectRow(0);
+                b.mnuEditItem_Click();
+            });
+            a.mnuDone->trigger();
+            QVERIFY(!a.isVisible());
+        });
+        QCOMPARE(windows.pending(), 0);
+        QVERIFY(dialogs.shown().isEmpty());
+        QCOMPARE(table(), QVariant("file the motion today; pay the fee; call the clerk"));
+        QCOMPARE(text(), QVariant("file the motion today\r\npay the fee\r\ncall the clerk\r\n"));
+    }
+
+    // Two windows, each changing items that the other changes too, before either saves: A
+    // exchanges the levels of two items and deletes a third; B changes the text of one item A
+    // moved and of the item A deleted, adds one, and saves. A's Done stores its own version of
+    // each item and keeps B's beside it, names those items, and shows the list as saved.
+    void doneOfTwoWindowsKeepsBothSidesWork() {
+        raw("DELETE FROM [Things To Do]");
+        addItem("file the motion", "Smith", "Mary", "", "1", "2026-12-20 00:00:00");
+        addItem("call the clerk", "Smith", "Mary", "", "2", "2026-12-20 00:00:00");
+        addItem("pay the fee", "Smith", "Mary", "", "3", "2026-12-20 00:00:00");
+        ScriptedWindows windows;
+        ScriptedDialogs dialogs;
+        openToDo(windows, [&](frmToDo& a) {
+            QTest::mousePress(a.ListView1->viewport(), Qt::LeftButton, {}, rowCentre(a, 0));
+            QTest::mouseRelease(a.ListView1->viewport(), Qt::LeftButton, {}, rowCentre(a, 1));
+            a.selectRow(2);
+            a.mnuDeleteItem_Click();
+            QCOMPARE(column(a, 2), QStringList({"call the clerk", "file the motion"}));
+            QCOMPARE(column(a, 0), QStringList({"1", "2"}));
+
+            otherWindowSaves(windows, [&](frmToDo& b) {
+                // A changed item goes to the end of the list: "pay the fee" is then second.
+                for (const auto& [row, changed] :
+                     {std::pair{0, "file the motion today"}, std::pair{1, "pay the fee by card"}}) {
+                    windows.answer<frmEditToDo>([&](frmEditToDo& d) {
+                        d.Text2->setText(changed);
+                        d.mnuDone_Click();
+                    });
+                    b.selectRow(row);
+                    b.mnuEditItem_Click();
+                }
+                windows.answer<frmAddToToDo>([&](frmAddToToDo& d) {
+                    selectEntry(d.List1, "Smith, Mary");
+                    d.Text1->setText("serve the papers");
+                    d.mnuDone_Click();
+                });
+                b.mnuAddItem_Click();
+                QCOMPARE(column(b, 2), QStringList({"call the clerk", "file the motion today",
+                                                    "pay the fee by card", "serve the papers"}));
+            });
+            QVERIFY(dialogs.shown().isEmpty());
+
+            a.mnuDone->trigger();
+            QVERIFY(a.isVisible());
+            QCOMPARE(column(a, 2),
+                     QStringList({"call the clerk", "file the motion", "file the motion today",
+                                  "pay the fee by card", "serve the papers"}));
+            QCOMPARE(column(a, 0), QStringList({"1", "2", "1", "3", "3"}));
+            QCOMPARE(
+                dialogs.messages(),
+                QStringList({"The to-do list has been saved, but another window or program "
+                             "changed or deleted these items while this list was open:\n"
+                             "- \"file the motion\" (Smith, Mary): changed in this list and "
+                             "elsewhere; your version is saved, and the other is kept as an item "
+                             "of its own.\n"
+                             "- \"pay the fee\" (Smith, Mary): deleted in this list, changed "
+                             "elsewhere; the changed item is kept.",
+                             "The to-do list has been saved. It also holds 1 item that another "
+                             "window or program added or changed while this list was open; it is "
+                             "kept at the end of the list."}));
+            a.mnuDone->trigger();
+            QVERIFY(!a.isVisible());
+        });
+        QCOMPARE(windows.pending(), 0);
+        QCOMPARE(scalar("SELECT group_concat([ThingToDo] || '/' || [TTD Priority], '; ') FROM "
+                        "(SELECT * FROM [Things To Do] ORDER BY rowid)"),
+                 QVariant("call the clerk/1; file the motion/2; file the motion today/1; pay the "
+                          "fee by card/3; serve the papers/3"));
+        QCOMPARE(scalar("SELECT [Active Client Things To Do] FROM [Active Clients] WHERE "
+                        "[Client First Name] = 'Mary'"),
+                 QVariant("call the clerk\r\nfile the motion\r\nfile the motion today\r\npay the "
+                          "fee by card\r\nserve the papers\r\n"));
     }
 
     // The file refusing the clients' texts undoes the whole of Done: the list and every client's
@@ -520,13 +657,19 @@ private Q_SLOTS:
             w.selectRow(1);
             w.mnuEditItem_Click();
             QCOMPARE(column(w, 2), QStringList({"book the room", "file the reply"}));
+            // The changed item's row id is the one "book the room" was read with: a sort keeps
+            // the changed item selected all the same.
+            clickHeader(w, 2);
+            clickHeader(w, 2);
+            QCOMPARE(column(w, 2), QStringList({"file the reply", "book the room"}));
+            QCOMPARE(w.selectedRow(), 0);
             w.mnuDone_Click();
             QVERIFY(!w.isVisible());
         });
         QVERIFY(dialogs.shown().isEmpty());
         QCOMPARE(scalar("SELECT group_concat([ThingToDo], '|') FROM (SELECT * FROM [Things To "
                         "Do] ORDER BY rowid)"),
-                 QVariant("book the room|file the reply"));
+                 QVariant("file the reply|book the room"));
     }
 
     void theFontCommands() {

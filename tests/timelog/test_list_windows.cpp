@@ -206,6 +206,22 @@ private Q_SLOTS:
         QCOMPARE(rows("SELECT count(*) FROM [Active Clients]"), "0");
     }
 
+    // While the window lists the rates, another program deletes one with the sqlite3 tool and
+    // compacts the file, which gives the rows after the gap new row ids: a delete still takes
+    // the row of the entry selected.
+    void aDeleteAfterACompactionTakesTheEntrysRow() {
+        Fixtures::execRaw(m_file,
+                          {"INSERT INTO Rates VALUES ('ABC')", "INSERT INTO Rates VALUES ('abc')"});
+        open<frmRate>("mnuRates", [&](frmRate& w) {
+            Fixtures::execRaw(m_file, {"DELETE FROM Rates WHERE Rates = '50'", "VACUUM"});
+            select(w.List1, {"abc"});
+            w.mnuDelete->trigger();
+            QCOMPARE(itemsOf(w.List1), (QStringList{"100", "50", "ABC"}));
+            w.mnuReturn->trigger();
+        });
+        QCOMPARE(rows("SELECT rowid, Rates FROM Rates"), "1|100\n2|ABC");
+    }
+
     // Done rebuilds the lookup list and the current Data entry window's box from the window's
     // list; Return, the close box and Esc in the activities' entry box leave both as they were.
     void onlyDoneRefreshesTheLookupListAndTheEntryWindow() {

@@ -262,6 +262,7 @@ void DataControl::readSet(const Database& db, const Source& source, bool sameFil
             const TableRows::Snapshot now = m_tableRows->current({m_keys, m_keysMark, true}, mark);
             m_keys = now.ids;
             m_keysMark = now.mark;
+            m_idsSchema = now.mark.schemaVersion;
             return;
         }
         if (mark == m_keysMark)
@@ -289,6 +290,7 @@ void DataControl::loadTableKeys(const Database& db, const TablePlan& plan, const
     m_tableRows = rows;
     m_keys = snapshot.ids;
     m_keysMark = snapshot.mark;
+    m_idsSchema = snapshot.mark.schemaVersion;
     m_rows.clear();
     m_fieldNames = plan.names;
     m_fieldIndex = plan.fieldIndex;
@@ -373,14 +375,20 @@ void DataControl::arrive(int index, int direction) {
     m_pos = direction < 0 ? -1 : int(m_keys.size());
 }
 
-bool DataControl::moveTo(int index, int direction, int reason) {
+bool DataControl::moveTo(const std::function<int()>& target, int direction, int reason) {
     const bool wasDeleted = m_deleted;
     const Database::Row wasCurrent = m_current;
     const bool hadRow = hasCurrentRow();
     const qint64 wasKey = hadRow ? m_keys.at(m_pos) : 0;
     const int wasPos = m_pos;
     try {
-        arrive(index, direction);
+        if (m_tableRows)
+            m_db.read([&](const Database::ChangeMark& now) {
+                followRenumbering(now);
+                arrive(target(), direction);
+            });
+        else
+            arrive(target(), direction);
     } catch (const AppError& e) {
         // The row could not be read: stay where the control stood.
         m_deleted = wasDeleted;
@@ -468,7 +476,7 @@ bool DataControl::requery(bool keepRow) {
     if (!read)
         return false;
     if (!arrived)
-        return moveTo(index, 1, adRsnRequery);
+        return moveTo([index] { return index; }, 1, adRsnRequery);
     emit fieldsChanged();
     emit moveComplete(adRsnRequery);
     return true;
@@ -477,13 +485,13 @@ bool DataControl::requery(bool keepRow) {
 bool DataControl::MoveFirst() {
     if (!leaveRow())
         return false;
-    return moveTo(0, 1, adRsnMoveFirst);
+    return moveTo([] { return 0; }, 1, adRsnMoveFirst);
 }
 
 bool DataControl::MoveLast() {
     if (!leaveRow())
         return false;
-    return moveTo(int(m_keys.size()) - 1, -1, adRsnMoveLast);
+    return moveTo([this] { return int(m_keys.size()) - 1; }, -1, adRsnMoveLast);
 }
 
 bool DataControl::MoveNext() {
@@ -492,7 +500,7 @@ bool DataControl::MoveNext() {
     if (!leaveRow())
         return false;
     // After a delete the row that followed the deleted one stands at m_pos.
-    return moveTo(m_deleted ? m_pos : m_pos + 1, 1, adRsnMoveNext);
+    return moveTo([this] { return m_deleted ? m_pos : m_pos + 1; }, 1, adRsnMoveNext);
 }
 
 bool DataControl::MovePrevious() {
@@ -500,7 +508,7 @@ bool DataControl::MovePrevious() {
         return fail(NoCurrentRecord, noCurrentRecord());
     if (!leaveRow())
         return false;
-    return moveTo(m_pos - 1, -1, adRsnMovePrevious);
+    return moveTo([this] { return m_pos - 1; }, -1, adRsnMovePrevious);
 }
 
 bool DataControl::setAbsolutePosition(int position) {
@@ -508,7 +516,8 @@ bool DataControl::setAbsolutePosition(int position) {
         return fail(InvalidArgument, outOfRange());
     if (!leaveRow())
         return false;
-    return moveTo(qMin(position, int(m_keys.size())) - 1, 1, adRsnMove);
+    return moveTo([this, position] { return qMin(position, int(m_keys.size())) - 1; }, 1,
+                  adRsnMove);
 }
 
 bool DataControl::setBookmark(const QVariant& bookmark) {
@@ -524,7 +533,7 @@ bool DataControl::setBookmark(const QVariant& bookmark) {
     if (m_keys.size() != listed && (index = indexOfKey(key)) < 0)
         return fail(InvalidArgument, outOfRange());
     // A row deleted meanwhile gives its place to the one that followed it.
-    return moveTo(int(index), 1, adRsnMove);
+    return moveTo([index] { return int(index); }, 1, adRsnMove);
 }
 
 // ---- fields
@@ -649,26 +658,46 @@ bool DataControl::writeRow(const QString& sql, QVariantList& params, qsizetype i
     return m_db.write(sql, params) > 0;
 }
 
-bool DataControl::foundElsewhere() {
+std::optional<qint64> DataControl::rowOfCurrent() const {
     QStringList columns;
     QVariantList values;
     for (int i : m_identity) {
         columns << m_fieldNames.at(i);
         values << m_current.value(i);
     }
-    const std::optional<qint64> found = m_db.rowHolding(m_table, columns, values);
+    return m_db.rowHolding(m_table, columns, values);
+}
+
+void DataControl::rereadIds(const Database::ChangeMark& now) {
+    const qint64 schemaVersion = m_keysMark.schemaVersion;
+    const TableRows::Snapshot read = m_tableRows->current({m_keys, m_keysMark, true}, now);
+    m_keys = read.ids;
+    m_keysMark = read.mark;
+    m_idsSchema = read.mark.schemaVersion;
+    // The next Refresh still looks at the table's shape afresh when the schema moved.
+    m_keysMark.schemaVersion = schemaVersion;
+}
+
+void DataControl::followRenumbering(const Database::ChangeMark& now) {
+    // A compaction moves the schema's version, as a change of the tables does.
+    if (now.schemaVersion == m_idsSchema)
+        return;
+    const bool onRow = hasCurrentRow() && !m_current.isEmpty();
+    const std::optional<qint64> found = onRow ? rowOfCurrent() : std::nullopt;
+    const bool atEnd = m_pos >= m_keys.size();
+    rereadIds(now);
+    const qsizetype index = found ? indexOfKey(*found) : -1;
+    // Where the record is not found again, its place in the set's order still is.
+    m_pos = int(index >= 0 ? index : (atEnd ? m_keys.size() : qMin(m_pos, int(m_keys.size()))));
+}
+
+bool DataControl::foundElsewhere() {
+    const std::optional<qint64> found = rowOfCurrent();
     if (!found || *found == m_keys.at(m_pos))
         return false;
     // The other rows of the set may have moved with it (a compaction renumbers them all): the
     // list is read again, so that each record is found by its new row id when visited.
-    const qint64 schemaVersion = m_keysMark.schemaVersion;
-    m_db.read([&](const Database::ChangeMark& now) {
-        const TableRows::Snapshot read = m_tableRows->current({m_keys, m_keysMark, true}, now);
-        m_keys = read.ids;
-        m_keysMark = read.mark;
-    });
-    // The next Refresh still looks at the table's shape afresh when the schema moved.
-    m_keysMark.schemaVersion = schemaVersion;
+    m_db.read([&](const Database::ChangeMark& now) { rereadIds(now); });
     qsizetype index = indexOfKey(*found);
     if (index < 0) {
         // Changed elsewhere so that the source no longer lists it: it stays where it stood.

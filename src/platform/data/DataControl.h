@@ -104,7 +104,9 @@ public:
     // The same, but stands on the row it stood on (the first row when that one is gone).
     bool RefreshKeepingRow();
     // Moves emit moveComplete; each first writes a pending edit, and a write that fails or is
-    // refused cancels the move (false) so that nothing typed is lost.
+    // refused cancels the move (false) so that nothing typed is lost. After a compaction
+    // elsewhere, which gives the rows of a table without an integer key new row ids, a move
+    // goes on from the record shown, where it now stands.
     bool MoveFirst();
     bool MoveLast();
     bool MoveNext();
@@ -219,7 +221,9 @@ private:
     // The values of a new row: the fields' defaults.
     QVariantList newRow() const;
     void arrive(int index, int direction);
-    bool moveTo(int index, int direction, int reason);
+    // Moves to the row whose index `target` gives, asked once the set holds the file's row ids
+    // (see followRenumbering), in the read that reads the row.
+    bool moveTo(const std::function<int()>& target, int direction, int reason);
     bool leaveRow(bool* wrote = nullptr);
     bool prepareChanges(QVariantMap& changes);
     bool writeChanges(const QVariantMap& changes);
@@ -231,6 +235,14 @@ private:
     // Whether the current record now stands under another row id (the one row that holds its
     // identity as read); if so, the set is read again and the control stands on that row.
     bool foundElsewhere();
+    // The row id of the one row that holds the current record's identity as read, if one does.
+    std::optional<qint64> rowOfCurrent() const;
+    // Reads the set's row ids again (now: the file's mark, in the same read).
+    void rereadIds(const Database::ChangeMark& now);
+    // After a compaction elsewhere (which renumbers the rows of a table without an integer key)
+    // the ids held name other records, or none: the set is read again, and the current record
+    // is found by its identity as read, so that a move goes on from where it now stands.
+    void followRenumbering(const Database::ChangeMark& now);
     // " AND" the field holds the value read, for each field, with the values added to params.
     QString asRead(const QList<int>& fields, QVariantList& params) const;
     // A write by row id and values read matched no row: says so, and shows the row as it now
@@ -255,6 +267,7 @@ private:
     QString m_loadedSql;                    // the translated statement whose rows are held
     QVariantList m_loadedParams;            // and its parameters
     Database::ChangeMark m_keysMark;        // the file's history when the rows were read
+    qint64 m_idsSchema = -1;                // the schema's version when the ids were read
     std::shared_ptr<TableRows> m_tableRows; // updatable source: the shared list of its ids
 
     QString m_table;       // updatable source: its table, else ""

@@ -186,14 +186,18 @@ void frmToDo::Toolbar1_ButtonClick(const QString& key) {
 
 void frmToDo::ListView1_ColumnClick(int column) {
     const int selected = selectedRow();
-    const qint64 selectedItem = selected >= 0 ? m_list.at(selected).rowId : 0;
+    const std::optional<ToDoItem> selectedItem =
+        selected >= 0 ? std::optional(m_list.at(selected)) : std::nullopt;
     m_list.columnClick(column);
     showRows();
     showSortIndicator();
-    // The selected item stays selected wherever it went.
+    // The selected item stays selected wherever it went. Known by all it holds: a row id read
+    // before a compaction elsewhere may be another item's now.
     for (int row = 0; selectedItem && row < m_list.count(); ++row)
-        if (m_list.at(row).rowId == selectedItem)
+        if (m_list.at(row) == *selectedItem) {
             selectRow(row);
+            break;
+        }
 }
 
 void frmToDo::ListView1_MouseDown(const QPoint& at) {
