@@ -193,9 +193,13 @@ int main(int argc, char** argv) {
     const double firstPage = milliseconds([&] { document.page(0); });
     int pages = 0;
     const double allPages = milliseconds([&] { pages = document.pageCount(); });
-    std::printf("records: %d\n", source->rowCount());
-    std::printf("layout: first page %.0f ms; all %d pages %.0f ms more (target 2000 ms) %s\n",
-                firstPage, pages, allPages, firstPage + allPages < 2000 ? "met" : "MISSED");
-    met = met && firstPage + allPages < 2000;
+    // 2 seconds for the report of 10,000 logs, and as much again for every 10,000 more.
+    const int records = source->rowCount();
+    const double target = 2000.0 * qMax(1.0, records / double(Logs));
+    std::printf("records: %d\n", records);
+    std::printf("layout: first page %.0f ms; all %d pages %.0f ms more (target %.0f ms) %s\n",
+                firstPage, pages, allPages, target,
+                firstPage + allPages < target ? "met" : "MISSED");
+    met = met && firstPage + allPages < target;
     return targets(met);
 }
