@@ -24,17 +24,22 @@ QString strace() {
 } // namespace
 
 Helper::Helper(const QString& program, const QStringList& args, const QStringList& tracer) {
-    if (tracer.isEmpty()) {
-        m_process.start(program, args);
-    } else {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Qt seeds its hashes at random in each process, and a save that walks one writes its rows
+    // in another order, and so other pages: the runs of a helper make the same calls with one
+    // seed.
+    environment.insert(QStringLiteral("QT_HASH_SEED"), QStringLiteral("0"));
+    if (!tracer.isEmpty()) {
         // The leak check stops the threads with ptrace, which a traced program cannot.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
                            asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
-        m_process.setProcessEnvironment(environment);
-        m_process.start(tracer.first(), tracer.mid(1) + QStringList{program} + args);
     }
+    m_process.setProcessEnvironment(environment);
+    if (tracer.isEmpty())
+        m_process.start(program, args);
+    else
+        m_process.start(tracer.first(), tracer.mid(1) + QStringList{program} + args);
     if (!m_process.waitForStarted(-1))
         qFatal("cannot start %s", qPrintable(program));
 }
@@ -73,12 +78,6 @@ Run Helper::ended() {
 
 Run toEnd(const QString& program, const QStringList& args) {
     return Helper(program, args).finish();
-}
-
-Run afterLines(const QString& program, const QStringList& args, int lines) {
-    Helper helper(program, args);
-    helper.waitForLines(lines);
-    return helper.kill();
 }
 
 bool canTrace() {

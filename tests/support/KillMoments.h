@@ -44,9 +44,6 @@ private:
 
 // Runs a helper to its end.
 Run toEnd(const QString& program, const QStringList& args);
-// Runs a helper until its `lines`th line is out, then kills it: it has gone on meanwhile, so
-// the kill lands somewhere in its next step.
-Run afterLines(const QString& program, const QStringList& args, int lines);
 
 // A call of the helper that changes a file (a write, a sync, a truncation, a rename or a
 // deletion): its name and which of its calls of that name it is, counted from 1.
