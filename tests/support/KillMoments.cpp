@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThread>
+#include <signal.h>
 
 namespace KillMoments {
 
@@ -125,6 +127,46 @@ Run atCall(const QString& program, const QStringList& args, const FileCall& call
                {strace(), "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call.name, "-e",
                 QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call.name).arg(call.ordinal)})
         .finish();
+}
+
+Pause::Pause(const QString& program, const QStringList& args, const FileCall& call) {
+    if (!m_trace.open())
+        qFatal("cannot make a file for the trace");
+    // Not with --seccomp-bpf: strace 6.1 then injects no signal.
+    m_helper = std::make_unique<Helper>(
+        program, args,
+        QStringList{
+            strace(), "-f", "-qq", "-o", m_trace.fileName(), "-e", "trace=" + call.name, "-e",
+            QStringLiteral("inject=%1:signal=STOP:when=%2").arg(call.name).arg(call.ordinal)});
+}
+
+Pause::~Pause() {
+    // strace would leave it stopped for good.
+    if (m_stopped != 0 && m_helper->running())
+        ::kill(pid_t(m_stopped), SIGKILL);
+}
+
+bool Pause::reached() {
+    // strace writes the line once the helper has stopped.
+    static const QRegularExpression stopped(QStringLiteral("^(\\d+) +--- stopped by SIGSTOP ---"),
+                                            QRegularExpression::MultilineOption);
+    while (m_stopped == 0) {
+        const bool ran = m_helper->running();
+        m_trace.seek(0);
+        const QRegularExpressionMatch m = stopped.match(QString::fromUtf8(m_trace.readAll()));
+        if (m.hasMatch())
+            m_stopped = m.captured(1).toLongLong();
+        else if (!ran)
+            return false;
+        else
+            QThread::msleep(5);
+    }
+    return true;
+}
+
+Run Pause::resume() {
+    ::kill(pid_t(m_stopped), SIGCONT);
+    return m_helper->finish();
 }
 
 QList<int> spread(int count, int rounds, QRandomGenerator& random) {

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
+#include <memory>
 
 // The kill tests run a helper program and kill it at a moment of its own progress, never at a
 // time: after its Nth line on standard output, or at its Nth call that changes a file (under
@@ -34,6 +36,7 @@ public:
     // Waits for its own end.
     Run finish();
     const QByteArray& output() const { return m_output; }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
 
 private:
     Run ended();
@@ -60,6 +63,26 @@ QList<FileCall> fileCalls(const QString& program, const QStringList& args, Run* 
                           const QByteArray& after = {});
 // Runs a helper under strace, killed as it makes that call (which is not carried out).
 Run atCall(const QString& program, const QStringList& args, const FileCall& call);
+
+// A helper run under strace that stops (SIGSTOP) as it makes a call, and goes on when told.
+class Pause {
+public:
+    Pause(const QString& program, const QStringList& args, const FileCall& call);
+    // Kills it if it still runs.
+    ~Pause();
+    Pause(const Pause&) = delete;
+    Pause& operator=(const Pause&) = delete;
+
+    // Waits until it has stopped at the call: false when it ended before.
+    bool reached();
+    // Lets it go on, and waits for its end.
+    Run resume();
+
+private:
+    QTemporaryFile m_trace;
+    std::unique_ptr<Helper> m_helper;
+    qint64 m_stopped = 0; // the process id of the stopped helper
+};
 
 // `rounds` positions in 0 .. count - 1, drawn one from each of `rounds` equal slices, so that
 // the kills land all over a run, the last ones near its end.

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 
 // A transfer killed at any moment leaves the window's file with every row it had (and, after
@@ -165,28 +164,33 @@ private Q_SLOTS:
         QCOMPARE(Fixtures::workFiles(m_folder), QStringList());
     }
 
-    // A transfer of another program instance at work is never taken for a leftover, however
-    // often the clean-up of the folder runs meanwhile.
+    // A transfer of another program instance at work is never taken for a leftover, at whatever
+    // moment of it the clean-up of the folder runs.
     void aTransferAtWorkKeepsItsWorkFile() {
-        restoreOwn();
+        if (!KillMoments::canTrace())
+            QSKIP("strace is not installed");
         const QString copy = m_folder + "/busy.mdb";
-        fullRun("save", copy);
+        const QList<KillMoments::FileCall> calls = countedRun("save", copy);
         const QString saved = allRows(copy);
-        QFile::remove(copy);
-        QProcess helper;
-        helper.start(QStringLiteral(TRANSFER_HELPER), {"save", m_own, copy});
-        QVERIFY(helper.waitForStarted());
+        const int moments = 3;
         int seen = 0;
-        while (helper.state() != QProcess::NotRunning) {
-            seen += !Fixtures::workFiles(m_folder).isEmpty();
-            FileOps::removeStaleWorkFiles(m_folder);
-            helper.waitForFinished(1);
+        for (int i = 1; i <= moments; ++i) {
+            QFile::remove(copy);
+            restoreOwn();
+            KillMoments::Pause paused(Helper, {"save", m_own, copy},
+                                      calls[calls.size() * i / (moments + 1)]);
+            QVERIFY(paused.reached());
+            const QStringList working = Fixtures::workFiles(m_folder);
+            seen += !working.isEmpty();
+            for (int again = 0; again < 3; ++again)
+                FileOps::removeStaleWorkFiles(m_folder);
+            QCOMPARE(Fixtures::workFiles(m_folder), working);
+            QVERIFY(message(paused.resume()).contains("successfully"));
+            QCOMPARE(allRows(copy), saved);
+            QCOMPARE(Fixtures::workFiles(m_folder), QStringList());
         }
-        qInfo("the work file was seen %d times while the clean-up ran", seen);
+        qInfo("the transfer stopped at %d moments, %d of them with its work file", moments, seen);
         QVERIFY(seen > 0);
-        QVERIFY(QString::fromUtf8(helper.readAllStandardOutput()).contains("successfully"));
-        QCOMPARE(allRows(copy), saved);
-        QCOMPARE(Fixtures::workFiles(m_folder), QStringList());
     }
 
     void importOfLogsKilledAddsNoneOrAll() {
