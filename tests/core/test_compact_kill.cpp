@@ -2,6 +2,7 @@
 #include "KillMoments.h"
 #include "TestSupport.h"
 #include "core/logic/ProgramFolder.h"
+#include "platform/data/AppError.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -10,6 +11,7 @@
 class TestCompactKill : public QObject {
     Q_OBJECT
 
+    QString m_original; // never compacted
     QString m_file;
     QString m_expected;
 
@@ -25,8 +27,10 @@ private Q_SLOTS:
     void initTestCase() {
         // About 6 MB of logs, half of them deleted so that compaction has work to do: more
         // than the engine's cache holds, so that it writes pages before its commit.
-        m_file = Fixtures::practiceFile(TestSupport::newFolder() + "/large.mdb", 6000);
-        m_expected = Fixtures::contents(m_file);
+        const QString folder = TestSupport::newFolder();
+        m_original = Fixtures::practiceFile(folder + "/original.mdb", 6000);
+        m_file = folder + "/large.mdb";
+        m_expected = Fixtures::contents(m_original);
         QVERIFY(m_expected.startsWith("ok "));
     }
 
@@ -42,8 +46,9 @@ private Q_SLOTS:
         if (!KillMoments::canTrace())
             QSKIP("strace is not installed");
         // The kills take their moments from the calls that change the file in a compaction of
-        // the file as the killed ones meet it: compacted already.
-        compactToEnd();
+        // it. Each compaction meets it not compacted yet: a compacted file compacts to the same
+        // bytes, which no kill could mix up.
+        Fixtures::freshCopy(m_original, m_file);
         KillMoments::Run full;
         const QList<KillMoments::FileCall> calls =
             KillMoments::fileCalls(QStringLiteral(COMPACT_HELPER), {m_file}, &full);
@@ -56,18 +61,23 @@ private Q_SLOTS:
         int journals = 0;
         for (int round = 0; round < rounds; ++round) {
             const QString where = KillMoments::where(round, moments[round], calls.size(), seed);
+            Fixtures::freshCopy(m_original, m_file);
             QVERIFY2(
                 KillMoments::atCall(QStringLiteral(COMPACT_HELPER), {m_file}, calls[moments[round]])
                     .killed,
                 qPrintable(where));
             journals += QFileInfo::exists(m_file + "-journal");
-            QVERIFY2(Fixtures::contents(m_file) == m_expected, qPrintable(where));
+            try {
+                QVERIFY2(Fixtures::contents(m_file) == m_expected, qPrintable(where));
+            } catch (const AppError& e) {
+                QFAIL(qPrintable(where + ": " + e.description()));
+            }
         }
         qInfo("%d compactions killed (of %lld calls that change the file), %d with a journal "
               "left (seed %u)",
               rounds, qlonglong(calls.size()), journals, seed);
 
-        // The leftovers of the killed runs do not stand in the way of the next compaction.
+        // The leftovers of the last killed run do not stand in the way of the next compaction.
         compactToEnd();
         QVERIFY(!QFileInfo::exists(ProgramFolder::filePath("JUNK.MDB")));
     }
