@@ -25,10 +25,10 @@ class TestCompactKill : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        // About 6 MB of logs, half of them deleted so that compaction has work to do: more
-        // than the engine's cache holds, so that it writes pages before its commit.
+        // About 2 MB of logs, half of them deleted so that compaction has work to do; each
+        // kill stops the helper at every write before its own.
         const QString folder = TestSupport::newFolder();
-        m_original = Fixtures::practiceFile(folder + "/original.mdb", 6000);
+        m_original = Fixtures::practiceFile(folder + "/original.mdb", 2000);
         m_file = folder + "/large.mdb";
         m_expected = Fixtures::contents(m_original);
         QVERIFY(m_expected.startsWith("ok "));

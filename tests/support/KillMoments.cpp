@@ -121,12 +121,45 @@ QList<FileCall> fileCalls(const QString& program, const QStringList& args, Run* 
 }
 
 Run atCall(const QString& program, const QStringList& args, const FileCall& call) {
-    // Not with --seccomp-bpf: strace 6.1 then injects no signal.
-    return Helper(
-               program, args,
-               {strace(), "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call.name, "-e",
-                QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call.name).arg(call.ordinal)})
-        .finish();
+    QTemporaryFile trace;
+    if (!trace.open())
+        qFatal("cannot make a file for the trace");
+    // strace 6.1 injects no signal under --seccomp-bpf, and without it the helper stops at
+    // every call of its own: the call is held at its entry instead, its line in the trace, and
+    // the helper killed there. The delay is only how long strace would hold it.
+    Helper helper(
+        program, args,
+        {strace(), "--seccomp-bpf", "-f", "-qq", "-s", "0", "-o", trace.fileName(), "-e",
+         "trace=" + call.name, "-e",
+         QStringLiteral("inject=%1:delay_enter=3600s:when=%2").arg(call.name).arg(call.ordinal)});
+    const QRegularExpression entry(QStringLiteral("^(\\d+) +%1\\(").arg(call.name));
+    QHash<QString, int> entered; // by thread
+    QByteArray pending;          // a line not yet whole
+    while (true) {
+        const bool ran = helper.running();
+        pending += trace.readAll();
+        const QList<QByteArray> lines = pending.split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QRegularExpressionMatch m = entry.match(QString::fromUtf8(lines[i]));
+            if (!m.hasMatch())
+                continue;
+            // A line is written as a call enters: the call held is the one whose line makes the
+            // count of its thread, whether its line is whole yet or not.
+            const int count = entered.value(m.captured(1)) + 1;
+            if (i + 1 < lines.size())
+                entered[m.captured(1)] = count;
+            if (count == call.ordinal) {
+                ::kill(pid_t(m.captured(1).toLongLong()), SIGKILL);
+                Run run = helper.kill();
+                run.killed = true;
+                return run;
+            }
+        }
+        pending = lines.last();
+        if (!ran)
+            return helper.finish();
+        QThread::msleep(1);
+    }
 }
 
 Pause::Pause(const QString& program, const QStringList& args, const FileCall& call) {

@@ -196,7 +196,6 @@ private Q_SLOTS:
     void importOfLogsKilledAddsNoneOrAll() {
         if (!KillMoments::canTrace())
             QSKIP("strace is not installed");
-        // More logs than the engine's cache holds: it writes pages before the commit.
         const QString source = Fixtures::practiceFile(m_folder + "/source.mdb", 3000);
         const QString sourceRows = allRows(source);
         restoreOwn();
