@@ -1,21 +1,21 @@
 #include "Fixtures.h"
+#include "KillMoments.h"
 #include "TestSupport.h"
 #include "platform/data/AppError.h"
 #include "platform/data/Database.h"
 
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
-#include <QThread>
 
 // A client killed in the middle of its move stands afterwards in exactly one of the two
 // tables, whatever the moment of the kill, and the file is sound.
 namespace {
 
-const int Clients = 200;
+const int Clients = 10;
+const int Rounds = 40;
 
 QString lastName(int n) {
     return QStringLiteral("Client %1").arg(n, 3, 10, QChar('0'));
@@ -41,67 +41,64 @@ class TestDeactivationKill : public QObject {
 
 private Q_SLOTS:
     void eachClientStandsOnceWhateverTheMomentOfAKill() {
-        const QString file = Fixtures::newDatabase(TestSupport::newFolder() + "/killed.mdb");
+        if (!KillMoments::canTrace())
+            QSKIP("strace is not installed");
+        const QString folder = TestSupport::newFolder();
+        const QString prepared = Fixtures::newDatabase(folder + "/prepared.mdb");
         QStringList rows;
         for (int n = 1; n <= Clients; ++n)
             rows << QStringLiteral("INSERT INTO [Active Clients] ([Client Last Name], "
                                    "[Client First Name], [Active Client City], "
                                    "[Active Client History]) VALUES ('%1', 'Ann', 'Albany', '%2')")
                         .arg(lastName(n), QString(2000, QChar('a' + n % 26)));
-        Fixtures::execRaw(file, rows);
+        Fixtures::execRaw(prepared, rows);
+        const QString file = folder + "/killed.mdb";
 
-        // A full run on a copy gives the time span in which to kill.
-        const QString measured = TestSupport::newFolder() + "/measured.mdb";
-        QVERIFY(QFile::copy(file, measured));
-        QElapsedTimer timer;
-        timer.start();
-        QProcess full;
-        full.start(QStringLiteral(DEACTIVATION_HELPER), {measured});
-        QVERIFY(full.waitForFinished(120000));
-        QCOMPARE(full.readAllStandardOutput().count("moved "), Clients);
-        const int span = int(timer.elapsed());
+        // The kills take their moments from the calls of a full run that change the file.
+        Fixtures::freshCopy(prepared, file);
+        KillMoments::Run full;
+        const QList<KillMoments::FileCall> calls =
+            KillMoments::fileCalls(QStringLiteral(DEACTIVATION_HELPER), {file}, &full);
+        QCOMPARE(full.output.count("moved "), Clients);
 
         const quint32 seed = QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
-        int rounds = 0;
-        int moved = 0;
-        while (moved < Clients && rounds < 40) {
-            ++rounds;
-            QProcess helper;
-            helper.start(QStringLiteral(DEACTIVATION_HELPER), {file});
-            QVERIFY(helper.waitForStarted());
-            QThread::msleep(random.bounded(span / 6 + 30));
-            helper.kill(); // SIGKILL
-            helper.waitForFinished();
-            const QByteArray output = helper.readAllStandardOutput();
-            QVERIFY2(!output.contains("failed") && !output.contains("missing"), output.constData());
+        const QList<int> moments = KillMoments::spread(int(calls.size()), Rounds, random);
+        int journals = 0;
+        int mostMoved = 0;
+        for (int round = 0; round < Rounds; ++round) {
+            Fixtures::freshCopy(prepared, file);
+            const QString where = KillMoments::where(round, moments[round], calls.size(), seed);
+            const KillMoments::Run run = KillMoments::atCall(QStringLiteral(DEACTIVATION_HELPER),
+                                                             {file}, calls[moments[round]]);
+            QVERIFY2(run.killed, qPrintable(where));
+            QVERIFY2(!run.output.contains("failed") && !run.output.contains("missing"),
+                     run.output.constData());
+            journals += QFileInfo::exists(file + "-journal");
             try {
                 const Database db = Database::open(file);
                 QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), QString("ok"));
                 const QMap<QString, int> seen = standing(db);
                 QCOMPARE(seen.size(), Clients);
                 for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-                    QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1 stands %2 times "
-                                                                        "(round %3, seed %4)")
+                    QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1 stands %2 times (%3)")
                                                              .arg(it.key())
                                                              .arg(it.value())
-                                                             .arg(rounds)
-                                                             .arg(seed)));
-                moved = db.scalar("SELECT count(*) FROM [Inactive Clients]").toInt();
+                                                             .arg(where)));
+                // Every client reported moved stands moved.
+                const int moved = db.scalar("SELECT count(*) FROM [Inactive Clients]").toInt();
+                QVERIFY2(moved >= run.output.count("moved "), qPrintable(where));
+                mostMoved = qMax(mostMoved, moved);
             } catch (const AppError& e) {
-                QFAIL(qPrintable(QStringLiteral("round %1, seed %2: %3")
-                                     .arg(rounds)
-                                     .arg(seed)
-                                     .arg(e.description())));
+                QFAIL(qPrintable(where + ": " + e.description()));
             }
         }
-        qInfo("%d kills over %d deactivations; %d moved by then (seed %u)", rounds, Clients, moved,
-              seed);
-        QVERIFY(moved > 0);
-        // What the kills left is moved to the end.
-        QProcess rest;
-        rest.start(QStringLiteral(DEACTIVATION_HELPER), {file});
-        QVERIFY(rest.waitForFinished(120000));
+        qInfo("%d kills over %d deactivations (%lld calls that change the file), %d with a "
+              "transaction unfinished; up to %d moved (seed %u)",
+              Rounds, Clients, qlonglong(calls.size()), journals, mostMoved, seed);
+        QVERIFY(mostMoved > 0);
+        // What the last kill left is moved to the end.
+        QVERIFY(!KillMoments::toEnd(QStringLiteral(DEACTIVATION_HELPER), {file}).killed);
         const Database db = Database::open(file);
         QCOMPARE(db.scalar("SELECT count(*) FROM [Active Clients]").toInt(), 0);
         QCOMPARE(db.scalar("SELECT count(DISTINCT [Inactive Client Last Name]) FROM "

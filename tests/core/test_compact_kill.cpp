@@ -1,34 +1,36 @@
 #include "Fixtures.h"
+#include "KillMoments.h"
 #include "TestSupport.h"
 #include "core/logic/ProgramFolder.h"
+#include "platform/data/AppError.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QThread>
 
 // A compaction killed at any moment leaves the file whole: either as it was or compacted.
 class TestCompactKill : public QObject {
     Q_OBJECT
 
+    QString m_original; // never compacted
     QString m_file;
     QString m_expected;
 
-    // Starts a compaction of the file; returns the process.
-    QProcess* startCompaction() {
-        auto* process = new QProcess(this);
-        process->start(QStringLiteral(COMPACT_HELPER), {m_file});
-        if (!process->waitForStarted())
-            qFatal("cannot start %s", COMPACT_HELPER);
-        return process;
+    // Runs a compaction of the file to its end; checks its message and the file.
+    void compactToEnd() {
+        const KillMoments::Run run = KillMoments::toEnd(QStringLiteral(COMPACT_HELPER), {m_file});
+        QCOMPARE(QString::fromUtf8(run.output).trimmed(),
+                 m_file + " has been successfully compacted");
+        QCOMPARE(Fixtures::contents(m_file), m_expected);
     }
 
 private Q_SLOTS:
     void initTestCase() {
-        // About 32 MB of logs, half of them deleted so that compaction has work to do.
-        m_file = Fixtures::practiceFile(TestSupport::newFolder() + "/large.mdb", 32000);
-        m_expected = Fixtures::contents(m_file);
+        // About 2 MB of logs, half of them deleted so that compaction has work to do; each
+        // kill stops the helper at every write before its own.
+        const QString folder = TestSupport::newFolder();
+        m_original = Fixtures::practiceFile(folder + "/original.mdb", 2000);
+        m_file = folder + "/large.mdb";
+        m_expected = Fixtures::contents(m_original);
         QVERIFY(m_expected.startsWith("ok "));
     }
 
@@ -41,48 +43,42 @@ private Q_SLOTS:
 
     void killedAtRandomMomentsTheFileStaysWhole() {
         QFETCH(const int, rounds);
-        // Compactions run to their end give the time span in which to kill the next ones (the
-        // second, as the first meets a file not yet in the cache).
-        qint64 span = 0;
-        for (int run = 0; run < 2; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            QProcess* full = startCompaction();
-            QVERIFY(full->waitForFinished(60000));
-            span = timer.elapsed();
-            QCOMPARE(QString::fromUtf8(full->readAllStandardOutput()).trimmed(),
-                     m_file + " has been successfully compacted");
-            QCOMPARE(Fixtures::contents(m_file), m_expected);
-        }
+        if (!KillMoments::canTrace())
+            QSKIP("strace is not installed");
+        // The kills take their moments from the calls that change the file in a compaction of
+        // it. Each compaction meets it not compacted yet: a compacted file compacts to the same
+        // bytes, which no kill could mix up.
+        Fixtures::freshCopy(m_original, m_file);
+        KillMoments::Run full;
+        const QList<KillMoments::FileCall> calls =
+            KillMoments::fileCalls(QStringLiteral(COMPACT_HELPER), {m_file}, &full);
+        QCOMPARE(QString::fromUtf8(full.output).trimmed(),
+                 m_file + " has been successfully compacted");
 
         const quint32 seed = QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
-        int killedMidway = 0;
+        const QList<int> moments = KillMoments::spread(int(calls.size()), rounds, random);
+        int journals = 0;
         for (int round = 0; round < rounds; ++round) {
-            QProcess* process = startCompaction();
-            const int pause = random.bounded(int(span * 6 / 5) + 1);
-            QThread::msleep(pause);
-            if (!process->waitForFinished(0)) {
-                ++killedMidway;
-                process->kill(); // SIGKILL
-                process->waitForFinished();
-            } else {
-                // Quicker than measured (the first runs may have met a busy machine): it took
-                // at most the pause, so later kills are drawn from that shorter span.
-                span = qMax(pause, 20);
+            const QString where = KillMoments::where(round, moments[round], calls.size(), seed);
+            Fixtures::freshCopy(m_original, m_file);
+            QVERIFY2(
+                KillMoments::atCall(QStringLiteral(COMPACT_HELPER), {m_file}, calls[moments[round]])
+                    .killed,
+                qPrintable(where));
+            journals += QFileInfo::exists(m_file + "-journal");
+            try {
+                QVERIFY2(Fixtures::contents(m_file) == m_expected, qPrintable(where));
+            } catch (const AppError& e) {
+                QFAIL(qPrintable(where + ": " + e.description()));
             }
-            delete process;
-            QVERIFY2(Fixtures::contents(m_file) == m_expected,
-                     qPrintable(QStringLiteral("round %1, seed %2").arg(round).arg(seed)));
         }
-        qInfo("%d of %d compactions killed before their end (span %lld ms, seed %u)", killedMidway,
-              rounds, span, seed);
-        QVERIFY(killedMidway >= rounds * 2 / 5);
+        qInfo("%d compactions killed (of %lld calls that change the file), %d with a journal "
+              "left (seed %u)",
+              rounds, qlonglong(calls.size()), journals, seed);
 
-        // The leftovers of the killed runs do not stand in the way of the next compaction.
-        QProcess* last = startCompaction();
-        QVERIFY(last->waitForFinished(60000));
-        QCOMPARE(Fixtures::contents(m_file), m_expected);
+        // The leftovers of the last killed run do not stand in the way of the next compaction.
+        compactToEnd();
         QVERIFY(!QFileInfo::exists(ProgramFolder::filePath("JUNK.MDB")));
     }
 };

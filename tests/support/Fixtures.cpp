@@ -81,6 +81,14 @@ QString newDatabase(const QString& path) {
     return path;
 }
 
+QString freshCopy(const QString& source, const QString& target) {
+    QFile::remove(target);
+    QFile::remove(target + QStringLiteral("-journal"));
+    if (!QFile::copy(source, target))
+        qFatal("cannot copy %s", qPrintable(source));
+    return target;
+}
+
 QString truncatedCopy(const QString& source, const QString& target, qint64 bytes) {
     return writeFile(target, readFile(source).left(bytes));
 }

@@ -24,6 +24,9 @@ QByteArray unsyncedJournal();
 QByteArray hotJournal();
 // A new database file with the full schema and the default rows.
 QString newDatabase(const QString& path);
+// A copy of a database file under `target`, in place of the file and journal that stood there;
+// returns target.
+QString freshCopy(const QString& source, const QString& target);
 // A copy of a database file cut short to the given number of bytes.
 QString truncatedCopy(const QString& source, const QString& target, qint64 bytes);
 // A copy of a database file with a page in its middle overwritten with junk.

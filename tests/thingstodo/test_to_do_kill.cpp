@@ -1,12 +1,10 @@
 #include "Fixtures.h"
+#include "KillMoments.h"
 #include "TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QThread>
 
 // Done killed at any moment leaves the file whole, with the old list and client texts or the
 // new ones, never a mixture.
@@ -14,60 +12,62 @@ class TestToDoKill : public QObject {
     Q_OBJECT
 
     QString runHelper(const QString& file, const QString& mode) {
-        QProcess helper;
-        helper.start(QStringLiteral(TO_DO_SAVER_HELPER), {file, mode});
-        if (!helper.waitForFinished(120000) || helper.exitCode() != 0)
-            qFatal("the saver failed: %s", helper.readAllStandardError().constData());
-        return QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
+        const KillMoments::Run run =
+            KillMoments::toEnd(QStringLiteral(TO_DO_SAVER_HELPER), {file, mode});
+        if (run.killed)
+            qFatal("the saver failed");
+        return QString::fromUtf8(run.output).trimmed();
     }
 
 private Q_SLOTS:
     void killedAtRandomMomentsTheFileHoldsOneWholeList() {
+        if (!KillMoments::canTrace())
+            QSKIP("strace is not installed");
         const QString folder = TestSupport::newFolder();
-        const QString file = Fixtures::toDoPractice(folder + "/kill.mdb", 3000, 1000);
-        const QString initial = Fixtures::toDoContents(file);
-        QVERIFY(initial.startsWith("ok\n"));
-        // What each of the two lists leaves, saved to its end on a copy.
-        QStringList whole{initial};
+        const QString initial = Fixtures::toDoPractice(folder + "/initial.mdb", 3000, 1000);
+        const QString file = folder + "/kill.mdb";
+        // What the first content and each of the two lists leave, saved to its end.
+        Fixtures::freshCopy(initial, file);
+        QStringList whole{Fixtures::toDoContents(file)};
+        QVERIFY(whole[0].startsWith("ok\n"));
         for (const QString mode : {"A", "B"}) {
-            const QString copy = folder + "/" + mode + ".mdb";
-            QVERIFY(QFile::copy(file, copy));
-            QCOMPARE(runHelper(copy, mode), "saved " + mode);
-            whole << Fixtures::toDoContents(copy);
+            QCOMPARE(runHelper(file, mode), "saved " + mode);
+            whole << Fixtures::toDoContents(file);
         }
         QVERIFY(whole[1] != whole[0] && whole[2] != whole[1]);
 
-        // A loop of saves gives the time span in which to kill.
-        QElapsedTimer timer;
-        timer.start();
-        runHelper(folder + "/A.mdb", "A");
-        const int span = int(qMax<qint64>(timer.elapsed() * 3, 50));
+        // The kills take their moments from the calls that change the file in a window that
+        // saves list A over the first content, then list B over A.
+        Fixtures::freshCopy(initial, file);
+        KillMoments::Run full;
+        const QList<KillMoments::FileCall> calls =
+            KillMoments::fileCalls(QStringLiteral(TO_DO_SAVER_HELPER), {file, "AB"}, &full);
+        QCOMPARE(QString::fromUtf8(full.output), "saved A\nsaved B\n");
+        QCOMPARE(Fixtures::toDoContents(file), whole[2]);
 
         const quint32 seed = QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
-        int saves = 0;
+        const int rounds = 30;
+        const QList<int> moments = KillMoments::spread(int(calls.size()), rounds, random);
         int journals = 0;
         QList<int> seen(3, 0);
-        for (int round = 0; round < 30; ++round) {
-            QProcess saver;
-            saver.start(QStringLiteral(TO_DO_SAVER_HELPER), {file, "loop"});
-            QVERIFY(saver.waitForStarted());
-            QThread::msleep(random.bounded(span + 1));
-            saver.kill(); // SIGKILL
-            saver.waitForFinished();
-            saves += int(saver.readAllStandardOutput().count("saved"));
+        for (int round = 0; round < rounds; ++round) {
+            Fixtures::freshCopy(initial, file);
+            const QString where = KillMoments::where(round, moments[round], calls.size(), seed);
+            const KillMoments::Run run = KillMoments::atCall(QStringLiteral(TO_DO_SAVER_HELPER),
+                                                             {file, "AB"}, calls[moments[round]]);
+            QVERIFY2(run.killed, qPrintable(where));
             journals += QFileInfo::exists(file + "-journal");
-            const QString now = Fixtures::toDoContents(file);
-            const int which = int(whole.indexOf(now));
-            QVERIFY2(
-                which >= 0,
-                qPrintable(QStringLiteral("round %1, seed %2: a mixture").arg(round).arg(seed)));
+            const int which = int(whole.indexOf(Fixtures::toDoContents(file)));
+            QVERIFY2(which >= 0, qPrintable(where + ": a mixture"));
+            // A list reported saved stays saved.
+            QVERIFY2(which >= run.output.count("saved"), qPrintable(where));
             ++seen[which];
         }
-        qInfo("30 saves killed, %d with a commit unfinished, %d finished before; the file held "
-              "the first content %d times, list A %d, list B %d (seed %u)",
-              journals, saves, seen[0], seen[1], seen[2], seed);
-        QVERIFY(seen[1] + seen[2] > 0);
+        qInfo("%d saves killed (of %lld calls that change the file), %d with a commit "
+              "unfinished; the file held the first content %d times, list A %d (seed %u)",
+              rounds, qlonglong(calls.size()), journals, seen[0], seen[1], seed);
+        QVERIFY(seen[0] > 0 && seen[1] > 0);
     }
 };
 

@@ -1,8 +1,8 @@
 // Saves to-do lists into one file as the to-do window's Done does, and prints "saved A" or
 // "saved B" once a save has been written. The kill test starts it, kills it and checks what
 // the file holds.
-//   to_do_saver_helper <file> A|B|loop
-// A and B are two lists of 1,000 items; loop saves them in turn until killed.
+//   to_do_saver_helper <file> A|B|AB
+// A and B are two lists of 1,000 items; AB saves A, then B in the same window.
 #include "HelperProgram.h"
 #include "platform/data/Database.h"
 #include "thingstodo/logic/ToDoItems.h"
@@ -47,12 +47,9 @@ int main(int argc, char** argv) {
     // Each list takes the place of every item the window holds: those it read, then those it
     // saved.
     QList<ToDoItem> shown = ToDoItems::load(db);
-    for (int round = 0;; ++round) {
-        const bool first =
-            mode == QLatin1String("A") || (mode == QLatin1String("loop") && round % 2 == 0);
-        shown = ToDoItems::save(db, first ? a : b, shown).items;
-        HelperProgram::report(first ? QStringLiteral("saved A") : QStringLiteral("saved B"));
-        if (mode != QLatin1String("loop"))
-            return 0;
+    for (const QChar which : mode) {
+        shown = ToDoItems::save(db, which == u'A' ? a : b, shown).items;
+        HelperProgram::report(QStringLiteral("saved ") + which);
     }
+    return 0;
 }

@@ -1,18 +1,15 @@
 #include "Fixtures.h"
+#include "KillMoments.h"
 #include "TestSupport.h"
 #include "platform/data/AppError.h"
 #include "platform/data/Database.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
-#include <QStandardPaths>
-#include <QThread>
 
 // A log that the program reported saved is in the file afterwards, whatever happens to the
 // program or beside it: killed at any moment, another process compacting the file it writes,
@@ -59,33 +56,12 @@ int lost(const QString& path, const QString& run, const Reported& reported) {
     return missing;
 }
 
-QProcess* startWriter(QObject* parent, const QString& file, int pause, int logs, int notes,
-                      const QString& run, const QStringList& tracer = {}) {
-    auto* process = new QProcess(parent);
-    const QStringList args{file, QString::number(pause), QString::number(logs),
-                           QString::number(notes), run};
-    if (tracer.isEmpty())
-        process->start(QStringLiteral(LOG_WRITER_HELPER), args);
-    else
-        process->start(tracer.first(),
-                       tracer.mid(1) + QStringList{QStringLiteral(LOG_WRITER_HELPER)} + args);
-    if (!process->waitForStarted())
-        qFatal("cannot start the writer");
-    return process;
+// The writer's arguments: see log_writer_helper.
+QStringList writer(const QString& file, int pause, int logs, int notes, const QString& run) {
+    return {file, QString::number(pause), QString::number(logs), QString::number(notes), run};
 }
 
-// Waits until the writer has reported `count` more saved logs than `after`; false on time-out.
-bool waitForSaved(QProcess* writer, QByteArray& output, int after, int count) {
-    QElapsedTimer timer;
-    timer.start();
-    while (parse(output).saved.size() < after + count) {
-        if (timer.elapsed() > 60000 || writer->state() == QProcess::NotRunning)
-            return false;
-        writer->waitForReadyRead(100);
-        output += writer->readAllStandardOutput();
-    }
-    return true;
-}
+const QString Writer = QStringLiteral(LOG_WRITER_HELPER);
 
 // Whether the file's header claims more pages than the file holds (what an interrupted commit
 // that grew the file leaves until its journal is rolled back).
@@ -113,45 +89,43 @@ private Q_SLOTS:
     void init() { m_folder = TestSupport::newFolder(); }
 
     void logsReportedSavedSurviveAKillAtAnyMoment() {
+        if (!KillMoments::canTrace())
+            QSKIP("strace is not installed");
         const QString file = Fixtures::newDatabase(m_folder + "/killed.mdb");
-        // A run of 30 logs gives the time span in which to kill the next runs.
-        QElapsedTimer timer;
-        timer.start();
-        QProcess* full = startWriter(this, file, 0, 30, 3000, "measured");
-        QVERIFY(full->waitForFinished(60000));
-        QCOMPARE(parse(full->readAllStandardOutput()).saved.size(), 30);
-        const int span = int(timer.elapsed());
+        // The kills take their moments from the calls that change the file in a run of 15 logs;
+        // the killed writers would go on without end.
+        KillMoments::Run full;
+        const QList<KillMoments::FileCall> calls =
+            KillMoments::fileCalls(Writer, writer(file, 0, 15, 3000, "measured"), &full);
+        QCOMPARE(parse(full.output).saved.size(), 15);
 
         const quint32 seed = QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
         const int rounds = 25;
+        const QList<int> moments = KillMoments::spread(int(calls.size()), rounds, random);
         int reported = 0;
         int missing = 0;
         int journals = 0;
         for (int round = 0; round < rounds; ++round) {
             const QString run = QStringLiteral("run%1").arg(round);
-            QProcess* writer = startWriter(this, file, 0, 0, 3000, run);
-            QThread::msleep(random.bounded(span + 1));
-            writer->kill(); // SIGKILL
-            writer->waitForFinished();
+            const QString where = KillMoments::where(round, moments[round], calls.size(), seed);
+            const KillMoments::Run killed =
+                KillMoments::atCall(Writer, writer(file, 0, 0, 3000, run), calls[moments[round]]);
+            QVERIFY2(killed.killed, qPrintable(where));
             journals += QFileInfo::exists(file + "-journal");
-            const Reported r = parse(writer->readAllStandardOutput());
-            delete writer;
+            const Reported r = parse(killed.output);
             QVERIFY2(r.failures.isEmpty(), qPrintable(r.failures.join('\n')));
             reported += int(r.saved.size());
             try {
                 missing += lost(file, run, r);
             } catch (const AppError& e) {
-                QFAIL(qPrintable(QStringLiteral("round %1, seed %2: %3")
-                                     .arg(round)
-                                     .arg(seed)
-                                     .arg(e.description())));
+                QFAIL(qPrintable(where + ": " + e.description()));
             }
-            QVERIFY(Fixtures::contents(file).startsWith("ok "));
+            QVERIFY2(Fixtures::contents(file).startsWith("ok "), qPrintable(where));
         }
-        qInfo("%d writers killed, %d with a commit unfinished; %d logs reported saved, %d lost "
-              "(seed %u)",
-              rounds, journals, reported, missing, seed);
+        qInfo("%d writers killed (of %lld calls that change the file in 15 logs), %d with a "
+              "commit unfinished; %d logs reported saved, %d lost (seed %u)",
+              rounds, qlonglong(calls.size()), journals, reported, missing, seed);
         QCOMPARE(missing, 0);
         QVERIFY(reported > 0);
     }
@@ -160,23 +134,17 @@ private Q_SLOTS:
         // Another instance has the file open and completes a log every 20 ms; this one
         // compacts it again and again meanwhile.
         const QString file = Fixtures::practiceFile(m_folder + "/shared.mdb", 2000);
-        QProcess* writer = startWriter(this, file, 20, 0, 500, "shared");
-        QByteArray output;
-        QVERIFY(waitForSaved(writer, output, 0, 5));
+        KillMoments::Helper writing(Writer, writer(file, 20, 0, 500, "shared"));
+        QVERIFY(writing.waitForLines(5));
         const int compactions = 4;
-        for (int i = 0; i < compactions; ++i) {
-            QProcess compactor;
-            compactor.start(QStringLiteral(COMPACT_HELPER), {file});
-            QVERIFY(compactor.waitForFinished(60000));
-            QCOMPARE(QString::fromUtf8(compactor.readAllStandardOutput()).trimmed(),
-                     file + " has been successfully compacted");
-        }
+        for (int i = 0; i < compactions; ++i)
+            QCOMPARE(
+                QString::fromUtf8(KillMoments::toEnd(QStringLiteral(COMPACT_HELPER), {file}).output)
+                    .trimmed(),
+                file + " has been successfully compacted");
         // Its writes go on landing after the last compaction.
-        QVERIFY(waitForSaved(writer, output, int(parse(output).saved.size()), 5));
-        writer->kill();
-        writer->waitForFinished();
-        output += writer->readAllStandardOutput();
-        const Reported r = parse(output);
+        QVERIFY(writing.waitForLines(int(writing.output().count('\n')) + 5));
+        const Reported r = parse(writing.kill().output);
         const int missing = lost(file, "shared", r);
         qInfo("%d compactions beside %lld logs reported saved, %lld refused, %d lost", compactions,
               qlonglong(r.saved.size()), qlonglong(r.failures.size()), missing);
@@ -186,43 +154,30 @@ private Q_SLOTS:
     }
 
     void aCommitKilledAtAnyOfItsWritesIsRolledBackAtTheNextOpen() {
-        const QString strace = QStandardPaths::findExecutable("strace");
-        if (strace.isEmpty())
+        if (!KillMoments::canTrace())
             QSKIP("strace is not installed");
         // A file with three logs; the commit under test adds one whose notes need new pages.
         const QString base = Fixtures::newDatabase(m_folder + "/base.mdb");
-        QProcess* first = startWriter(this, base, 0, 3, 300, "kept");
-        QVERIFY(first->waitForFinished(60000));
+        QVERIFY(!KillMoments::toEnd(Writer, writer(base, 0, 3, 300, "kept")).killed);
         const QString copy = m_folder + "/copy.mdb";
-        const auto freshCopy = [&] {
-            QFile::remove(copy);
-            QFile::remove(copy + "-journal");
-            QVERIFY(QFile::copy(base, copy));
-        };
-        const QStringList traceWrites{strace, "-f", "-qq", "-e", "trace=pwrite64"};
-        const int notes = 64 * 1024;
+        const QStringList grown = writer(copy, 0, 1, 64 * 1024, "grown");
 
-        // The writes of that commit, counted on a run that is not killed.
-        freshCopy();
-        const QString trace = m_folder + "/trace.txt";
-        QProcess* counted =
-            startWriter(this, copy, 0, 1, notes, "grown", traceWrites + QStringList{"-o", trace});
-        QVERIFY(counted->waitForFinished(60000));
-        QCOMPARE(parse(counted->readAllStandardOutput()).saved, QList<int>{1});
-        const int writes = int(Fixtures::readFile(trace).count("pwrite64("));
-        QVERIFY(writes > 3);
+        // The calls of that commit that change the file, counted on a run that is not killed.
+        Fixtures::freshCopy(base, copy);
+        KillMoments::Run full;
+        const QList<KillMoments::FileCall> calls = KillMoments::fileCalls(Writer, grown, &full);
+        QCOMPARE(parse(full.output).saved, QList<int>{1});
+        QVERIFY(calls.size() > 3);
 
         int grownHeaders = 0;
         int survived = 0;
-        for (int n = 1; n <= writes; ++n) {
-            freshCopy();
-            QProcess* writer = startWriter(
-                this, copy, 0, 1, notes, "grown",
-                traceWrites +
-                    QStringList{"-o", "/dev/null", "-e",
-                                QStringLiteral("inject=pwrite64:signal=KILL:when=%1").arg(n)});
-            QVERIFY(writer->waitForFinished(60000));
-            const Reported r = parse(writer->readAllStandardOutput());
+        for (int n = 0; n < calls.size(); ++n) {
+            Fixtures::freshCopy(base, copy);
+            const KillMoments::Run killed = KillMoments::atCall(Writer, grown, calls[n]);
+            const QString where =
+                QStringLiteral("killed at %1 %2").arg(calls[n].name).arg(calls[n].ordinal);
+            QVERIFY2(killed.killed, qPrintable(where));
+            const Reported r = parse(killed.output);
             grownHeaders += headerClaimsMorePages(copy);
             try {
                 const QSet<QString> stored = storedSummaries(copy);
@@ -231,15 +186,14 @@ private Q_SLOTS:
                 QCOMPARE(stored.contains("grown 1"), !r.saved.isEmpty());
                 QCOMPARE(stored.size(), 3 + int(r.saved.size()));
             } catch (const AppError& e) {
-                QFAIL(qPrintable(
-                    QStringLiteral("killed at write %1: %2").arg(n).arg(e.description())));
+                QFAIL(qPrintable(where + ": " + e.description()));
             }
-            QVERIFY(Fixtures::contents(copy).startsWith("ok "));
+            QVERIFY2(Fixtures::contents(copy).startsWith("ok "), qPrintable(where));
             ++survived;
         }
-        qInfo("a commit of %d writes killed at each: %d files opened whole, %d of them with a "
-              "header that claimed more pages than the file had",
-              writes, survived, grownHeaders);
+        qInfo("a commit of %lld calls that change the file killed at each: %d files opened "
+              "whole, %d of them with a header that claimed more pages than the file had",
+              qlonglong(calls.size()), survived, grownHeaders);
         QVERIFY(grownHeaders > 0);
     }
 };

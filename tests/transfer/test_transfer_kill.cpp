@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "KillMoments.h"
 #include "TransferTest.h"
 #include "WindowTestSupport.h"
 #include "platform/data/AppError.h"
@@ -6,11 +7,8 @@
 #include "platform/data/FileOps.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QThread>
 
 // A transfer killed at any moment leaves the window's file with every row it had (and, after
 // an import, either none or all of the imported rows), and never a half-written file under the
@@ -27,49 +25,17 @@ QString allRows(const QString& path) {
     return Fixtures::contents(path) + ' ' + cities.join(' ');
 }
 
-struct Run {
-    qint64 commandMs = 0; // from "started" to the end
-    bool finished = false;
-    QString message;
-};
+const QString Helper = QStringLiteral(TRANSFER_HELPER);
 
-// Runs the helper; with a pause, kills it that long after the command began.
-Run runHelper(const QString& command, const QString& own, const QString& other,
-              std::optional<int> killAfterMs = std::nullopt) {
-    QProcess helper;
-    helper.start(QStringLiteral(TRANSFER_HELPER), {command, own, other});
-    if (!helper.waitForStarted())
-        qFatal("cannot start the transfer helper");
-    QByteArray output;
-    while (!output.contains("started\n") && helper.waitForReadyRead(30000))
-        output += helper.readAllStandardOutput();
-    QElapsedTimer timer;
-    timer.start();
-    Run run;
-    if (killAfterMs) {
-        QThread::msleep(*killAfterMs);
-        helper.kill(); // SIGKILL
-    } else {
-        // The command has ended once its message is out.
-        while (output.count('\n') < 2 && helper.waitForReadyRead(60000))
-            output += helper.readAllStandardOutput();
-        run.commandMs = timer.elapsed();
-    }
-    helper.waitForFinished(60000);
-    output += helper.readAllStandardOutput();
-    run.message = QString::fromUtf8(output).section('\n', 1).trimmed();
-    run.finished = !run.message.isEmpty();
-    return run;
+// The last message of a run ("" for none): the helper prints "started" before the command.
+QString message(const KillMoments::Run& run) {
+    return QString::fromUtf8(run.output).section('\n', 1).trimmed();
 }
 
 // Starts the program on the file, as a user would the next morning; returns its last message
 // ("" for none).
 QString startProgram(const QString& file) {
-    QProcess helper;
-    helper.start(QStringLiteral(TRANSFER_HELPER), {QStringLiteral("start"), file, file});
-    if (!helper.waitForFinished(60000))
-        qFatal("the start-up did not end");
-    return QString::fromUtf8(helper.readAllStandardOutput()).section('\n', 1).trimmed();
+    return message(KillMoments::toEnd(Helper, {QStringLiteral("start"), file, file}));
 }
 
 } // namespace
@@ -81,74 +47,77 @@ class TestTransferKill : public QObject {
     QString m_pristine; // the window's file before any run
     QString m_own;
 
-    void restoreOwn() {
-        QFile::remove(m_own);
-        QFile::remove(m_own + "-journal");
-        QVERIFY(QFile::copy(m_pristine, m_own));
-    }
+    void restoreOwn() { Fixtures::freshCopy(m_pristine, m_own); }
 
-    // Runs the command to its end; returns how long it took. Its files stay for the caller.
-    qint64 fullRun(const QString& command, const QString& other) {
+    // Runs the command to its end; its files stay for the caller.
+    void fullRun(const QString& command, const QString& other) {
         restoreOwn();
-        const Run run = runHelper(command, m_own, other);
-        if (!run.message.contains("successfully"))
-            qFatal("%s", qPrintable(run.message));
-        return run.commandMs;
+        const QString last = message(KillMoments::toEnd(Helper, {command, m_own, other}));
+        if (!last.contains("successfully"))
+            qFatal("%s", qPrintable(last));
     }
 
-    // Kills the command at random moments within the time it takes, each time on the
-    // window's file as it was first, after `prepare`; `check` judges the files each time. The
-    // work files that killed runs leave beside the files are gone once the next transfer into
-    // the folder has run.
-    void killRounds(const QString& command, const QString& other, qint64 span, int rounds,
+    // Runs the command to its end as fullRun does; returns the calls that change a file
+    // between the beginning of the command and its end.
+    QList<KillMoments::FileCall> countedRun(const QString& command, const QString& other) {
+        restoreOwn();
+        KillMoments::Run run;
+        const QList<KillMoments::FileCall> calls =
+            KillMoments::fileCalls(Helper, {command, m_own, other}, &run, "started");
+        if (!message(run).contains("successfully") || calls.isEmpty())
+            qFatal("%s", qPrintable(message(run)));
+        return calls;
+    }
+
+    // Kills the command at calls drawn all over it, each time on the window's file as it was
+    // first, after `prepare`; `check` judges the files each time. The work files that killed
+    // runs leave beside the files are gone once the next transfer into the folder has run.
+    void killRounds(const QString& command, const QString& other,
+                    const QList<KillMoments::FileCall>& calls, int rounds,
                     const std::function<void()>& prepare, const std::function<void()>& check) {
         const quint32 seed = QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
-        int midway = 0;
+        const QList<int> moments = KillMoments::spread(int(calls.size()), rounds, random);
         int left = 0;
         for (int round = 0; round < rounds; ++round) {
             restoreOwn();
             prepare();
-            const int pause = random.bounded(int(span * 11 / 10) + 1);
-            const Run run = runHelper(command, m_own, other, pause);
-            midway += !run.finished;
-            // Quicker than measured (the full run may have met a busy machine): it took at most
-            // the pause, so later kills are drawn from that shorter span.
-            if (run.finished)
-                span = qMax(pause, 20);
+            const QString where =
+                command + ": " + KillMoments::where(round, moments[round], calls.size(), seed);
+            QVERIFY2(
+                KillMoments::atCall(Helper, {command, m_own, other}, calls[moments[round]]).killed,
+                qPrintable(where));
             try {
                 check();
             } catch (const AppError& e) {
-                QFAIL(qPrintable(
-                    QString("round %1, seed %2: %3").arg(round).arg(seed).arg(e.description())));
+                QFAIL(qPrintable(where + ": " + e.description()));
             }
             if (QTest::currentTestFailed())
-                QFAIL(qPrintable(QString("round %1, seed %2").arg(round).arg(seed)));
+                QFAIL(qPrintable(where));
             left += !Fixtures::workFiles(m_folder).isEmpty();
         }
-        qInfo("%s: %d of %d runs killed before their end, %d leaving work files (%lld ms each, "
-              "seed %u)",
-              qPrintable(command), midway, rounds, left, span, seed);
-        QVERIFY(midway >= rounds * 2 / 5);
+        qInfo("%s: %d runs killed (of %lld calls that change a file), %d leaving work files "
+              "(seed %u)",
+              qPrintable(command), rounds, qlonglong(calls.size()), left, seed);
         prepare();
         fullRun(command, other);
         QCOMPARE(Fixtures::workFiles(m_folder), QStringList());
     }
 
-    // Kills the command until a run leaves its work file behind.
-    void leaveWorkFile(const QString& command, const QString& other, qint64 span) {
-        for (int tries = 0; tries < 40 && Fixtures::workFiles(m_folder).isEmpty(); ++tries) {
-            restoreOwn();
-            runHelper(command, m_own, other, QRandomGenerator::global()->bounded(int(span) + 1));
-        }
+    // Kills the command halfway through its calls, where it builds its work file.
+    void leaveWorkFile(const QString& command, const QString& other,
+                       const QList<KillMoments::FileCall>& calls) {
+        restoreOwn();
+        QVERIFY(
+            KillMoments::atCall(Helper, {command, m_own, other}, calls[calls.size() / 2]).killed);
         QVERIFY(!Fixtures::workFiles(m_folder).isEmpty());
     }
 
 private Q_SLOTS:
     void initTestCase() {
         m_folder = TestSupport::newFolder();
-        // About 6 MB of logs and a few thousand clients: long enough to be killed midway.
-        m_pristine = Fixtures::practiceFile(TestSupport::newFolder() + "/pristine.mdb", 6000);
+        // About 2 MB of logs and a few thousand clients.
+        m_pristine = Fixtures::practiceFile(TestSupport::newFolder() + "/pristine.mdb", 2000);
         Fixtures::execRaw(m_pristine,
                           {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
                            "i < 3000) INSERT INTO [Active Clients] ([Client Last Name], [Client "
@@ -158,23 +127,29 @@ private Q_SLOTS:
     }
 
     void saveAsKilledLeavesNoHalfWrittenCopy() {
+        if (!KillMoments::canTrace())
+            QSKIP("strace is not installed");
         restoreOwn();
         const QString ownRows = allRows(m_own);
         // Into a new name, and over an existing practice file.
         const QString copy = m_folder + "/copy.mdb";
-        const qint64 span = fullRun("save", copy);
+        const QList<KillMoments::FileCall> calls = countedRun("save", copy);
         const QString saved = allRows(copy);
         const QString existing = m_folder + "/existing.mdb";
         const QString old = allRows(Fixtures::newDatabase(existing));
         killRounds(
-            "save", copy, span, 25, [&] { QFile::remove(copy); },
+            "save", copy, calls, 15, [&] { QFile::remove(copy); },
             [&] {
                 QCOMPARE(allRows(m_own), ownRows);
                 if (QFileInfo::exists(copy))
                     QCOMPARE(allRows(copy), saved);
             });
+        const QList<KillMoments::FileCall> over = countedRun("save", existing);
+        QCOMPARE(allRows(existing), saved);
+        QVERIFY(QFile::remove(existing));
+        QCOMPARE(allRows(Fixtures::newDatabase(existing)), old);
         killRounds(
-            "save", existing, span, 25, [] {},
+            "save", existing, over, 15, [] {},
             [&] {
                 QCOMPARE(allRows(m_own), ownRows);
                 const QString now = allRows(existing);
@@ -183,45 +158,52 @@ private Q_SLOTS:
 
         // The start of the program removes them beside its file as well.
         QFile::remove(copy);
-        leaveWorkFile("save", copy, span);
+        leaveWorkFile("save", copy, calls);
         restoreOwn();
         QCOMPARE(startProgram(m_own), "Started");
         QCOMPARE(Fixtures::workFiles(m_folder), QStringList());
     }
 
-    // A transfer of another program instance at work is never taken for a leftover, however
-    // often the clean-up of the folder runs meanwhile.
+    // A transfer of another program instance at work is never taken for a leftover, at whatever
+    // moment of it the clean-up of the folder runs.
     void aTransferAtWorkKeepsItsWorkFile() {
-        restoreOwn();
+        if (!KillMoments::canTrace())
+            QSKIP("strace is not installed");
         const QString copy = m_folder + "/busy.mdb";
-        fullRun("save", copy);
+        const QList<KillMoments::FileCall> calls = countedRun("save", copy);
         const QString saved = allRows(copy);
-        QFile::remove(copy);
-        QProcess helper;
-        helper.start(QStringLiteral(TRANSFER_HELPER), {"save", m_own, copy});
-        QVERIFY(helper.waitForStarted());
+        const int moments = 3;
         int seen = 0;
-        while (helper.state() != QProcess::NotRunning) {
-            seen += !Fixtures::workFiles(m_folder).isEmpty();
-            FileOps::removeStaleWorkFiles(m_folder);
-            helper.waitForFinished(1);
+        for (int i = 1; i <= moments; ++i) {
+            QFile::remove(copy);
+            restoreOwn();
+            KillMoments::Pause paused(Helper, {"save", m_own, copy},
+                                      calls[calls.size() * i / (moments + 1)]);
+            QVERIFY(paused.reached());
+            const QStringList working = Fixtures::workFiles(m_folder);
+            seen += !working.isEmpty();
+            for (int again = 0; again < 3; ++again)
+                FileOps::removeStaleWorkFiles(m_folder);
+            QCOMPARE(Fixtures::workFiles(m_folder), working);
+            QVERIFY(message(paused.resume()).contains("successfully"));
+            QCOMPARE(allRows(copy), saved);
+            QCOMPARE(Fixtures::workFiles(m_folder), QStringList());
         }
-        qInfo("the work file was seen %d times while the clean-up ran", seen);
+        qInfo("the transfer stopped at %d moments, %d of them with its work file", moments, seen);
         QVERIFY(seen > 0);
-        QVERIFY(QString::fromUtf8(helper.readAllStandardOutput()).contains("successfully"));
-        QCOMPARE(allRows(copy), saved);
-        QCOMPARE(Fixtures::workFiles(m_folder), QStringList());
     }
 
     void importOfLogsKilledAddsNoneOrAll() {
-        const QString source = Fixtures::practiceFile(m_folder + "/source.mdb", 6000);
+        if (!KillMoments::canTrace())
+            QSKIP("strace is not installed");
+        const QString source = Fixtures::practiceFile(m_folder + "/source.mdb", 3000);
         const QString sourceRows = allRows(source);
         restoreOwn();
         const QString before = allRows(m_own);
-        const qint64 span = fullRun("import-logs", source);
+        const QList<KillMoments::FileCall> calls = countedRun("import-logs", source);
         const QString after = allRows(m_own);
         killRounds(
-            "import-logs", source, span, 50, [] {},
+            "import-logs", source, calls, 30, [] {},
             [&] {
                 const QString now = allRows(m_own);
                 QVERIFY(now == before || now == after);
@@ -230,6 +212,8 @@ private Q_SLOTS:
     }
 
     void importOfClientsKilledReplacesNoneOrAll() {
+        if (!KillMoments::canTrace())
+            QSKIP("strace is not installed");
         const QString source = m_folder + "/clients.mdb";
         QFile::remove(source);
         QVERIFY(QFile::copy(m_pristine, source));
@@ -238,11 +222,11 @@ private Q_SLOTS:
                                    "First Name]) VALUES ('Added', 'Ada')"});
         restoreOwn();
         const QString before = allRows(m_own);
-        const qint64 span = fullRun("import-clients", source);
+        const QList<KillMoments::FileCall> calls = countedRun("import-clients", source);
         const QString after = allRows(m_own);
         QVERIFY(after != before);
         killRounds(
-            "import-clients", source, span, 50, [] {},
+            "import-clients", source, calls, 30, [] {},
             [&] {
                 const QString now = allRows(m_own);
                 QVERIFY(now == before || now == after);
