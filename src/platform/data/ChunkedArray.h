@@ -33,11 +33,13 @@ public:
     qsizetype size() const { return m_size; }
     const T& at(qsizetype i) const { return m_chunks[size_t(i / PerChunk)][i % PerChunk]; }
 
-    void append(const T& value) {
+    void append(const T& value) { appended() = value; }
+    // A new value at the end, to be written in its place: a value built elsewhere and copied in
+    // costs a stall of the processor where it was written in parts.
+    T& appended() {
         if (m_size == qsizetype(m_chunks.size()) * PerChunk)
             addChunk();
-        m_chunks.back()[m_size % PerChunk] = value;
-        ++m_size;
+        return m_chunks.back()[m_size++ % PerChunk];
     }
     // Appends n values, across chunk borders where they fall.
     void append(const T* values, qsizetype n) {

@@ -878,13 +878,12 @@ QStringList Database::readRows(const QString& sql, const QVariantList& params, R
         if (ids)
             ids->append(sqlite3_column_int64(values, 0));
         for (int i = from; i < count; ++i) {
-            Cell cell{};
+            Cell& cell = rows.m_cells.appended();
             const char* bytes = readCell(values, i, cell);
             if (cell.size > 0) {
                 cell.offset = rows.m_bytes.size();
                 rows.m_bytes.append(bytes, cell.size);
             }
-            rows.m_cells.append(cell);
         }
         ++rows.m_count;
     }
