@@ -296,12 +296,7 @@ private Q_SLOTS:
         frmMain* main = start();
         QCOMPARE(dialogs.messages().size(), 3);
 
-        const QStringList declined{
-            "Selected file is not a valid Vellagon file.  Do you want to overwrite it with a valid "
-            "Vellagon.MDB file?",
-            "The operation was cancelled by the user.  Your file was left exactly as it was; no "
-            "bytes were harmed.",
-            "The selected file is not a valid Vellagon file.  Please try again."};
+        const QStringList declined = Fixtures::declinedFileMessages();
         dialogs.clear();
         dialogs.answer(Dialogs::vbNo);
         dialogs.answer(Dialogs::vbNo);

@@ -239,4 +239,12 @@ QString sqlite3Tool(const QString& path, const QString& statement) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+QStringList declinedFileMessages() {
+    return {"Selected file is not a valid Vellagon file.  Do you want to overwrite it with a "
+            "valid Vellagon.MDB file?",
+            "The operation was cancelled by the user.  Your file was left exactly as it was; no "
+            "bytes were harmed.",
+            "The selected file is not a valid Vellagon file.  Please try again."};
+}
+
 } // namespace Fixtures

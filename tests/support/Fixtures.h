@@ -55,4 +55,8 @@ QString toDoContents(const QString& path);
 // The output of the sqlite3 command-line tool for one statement on a file.
 QString sqlite3Tool(const QString& path, const QString& statement);
 
+// What a command says of a file that is no Vellagon file when the user declines to overwrite
+// it: the question, the cancellation, the refusal.
+QStringList declinedFileMessages();
+
 } // namespace Fixtures

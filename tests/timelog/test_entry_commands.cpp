@@ -316,13 +316,7 @@ private Q_SLOTS:
             gstrDatabasePath = m_file;
             m_main->mnuMEnter_Click();
         }
-        QCOMPARE(dialogs.messages(),
-                 QStringList({"Selected file is not a valid Vellagon file.  Do you want to "
-                              "overwrite it with a valid Vellagon.MDB file?",
-                              "The operation was cancelled by the user.  Your file was left "
-                              "exactly as it was; no bytes were harmed.",
-                              "The selected file is not a valid Vellagon file.  Please try "
-                              "again."}));
+        QCOMPARE(dialogs.messages(), Fixtures::declinedFileMessages());
         QCOMPARE(openChildWindows().size(), windows);
         QCOMPARE(Fixtures::readFile(m_file), bytes);
     }

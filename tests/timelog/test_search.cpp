@@ -603,12 +603,7 @@ private Q_SLOTS:
         QVERIFY(frmSearch::loaded());
         const QString other = TestSupport::newFolder() + QStringLiteral("/photos.db");
         Fixtures::execRaw(other, {QStringLiteral("CREATE TABLE photos (name TEXT)")});
-        const QStringList declined{
-            "Selected file is not a valid Vellagon file.  Do you want to overwrite it with a valid "
-            "Vellagon.MDB file?",
-            "The operation was cancelled by the user.  Your file was left exactly as it was; no "
-            "bytes were harmed.",
-            "The selected file is not a valid Vellagon file.  Please try again."};
+        const QStringList declined = Fixtures::declinedFileMessages();
         const qsizetype windows = openChildWindows().size();
         ReportRecorder reports;
         for (const bool report : {true, false}) {
