@@ -33,7 +33,6 @@ public:
     qsizetype size() const { return m_size; }
     const T& at(qsizetype i) const { return m_chunks[size_t(i / PerChunk)][i % PerChunk]; }
 
-    void append(const T& value) { appended() = value; }
     // A new value at the end, to be written in its place: a value built elsewhere and copied in
     // costs a stall of the processor where it was written in parts.
     T& appended() {
