@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QRandomGenerator>
 #include <QSqlQuery>
 
 // A client killed in the middle of its move stands afterwards in exactly one of the two
@@ -61,16 +60,14 @@ private Q_SLOTS:
             KillMoments::fileCalls(QStringLiteral(DEACTIVATION_HELPER), {file}, &full);
         QCOMPARE(full.output.count("moved "), Clients);
 
-        const quint32 seed = QRandomGenerator::global()->generate();
-        QRandomGenerator random(seed);
-        const QList<int> moments = KillMoments::spread(int(calls.size()), Rounds, random);
+        const KillMoments::Draw draw(calls, Rounds);
         int journals = 0;
         int mostMoved = 0;
         for (int round = 0; round < Rounds; ++round) {
             Fixtures::freshCopy(prepared, file);
-            const QString where = KillMoments::where(round, moments[round], calls.size(), seed);
-            const KillMoments::Run run = KillMoments::atCall(QStringLiteral(DEACTIVATION_HELPER),
-                                                             {file}, calls[moments[round]]);
+            const QString where = draw.where(round);
+            const KillMoments::Run run =
+                KillMoments::atCall(QStringLiteral(DEACTIVATION_HELPER), {file}, draw.call(round));
             QVERIFY2(run.killed, qPrintable(where));
             QVERIFY2(!run.output.contains("failed") && !run.output.contains("missing"),
                      run.output.constData());
@@ -95,7 +92,7 @@ private Q_SLOTS:
         }
         qInfo("%d kills over %d deactivations (%lld calls that change the file), %d with a "
               "transaction unfinished; up to %d moved (seed %u)",
-              Rounds, Clients, qlonglong(calls.size()), journals, mostMoved, seed);
+              Rounds, Clients, qlonglong(calls.size()), journals, mostMoved, draw.seed());
         QVERIFY(mostMoved > 0);
         // What the last kill left is moved to the end.
         QVERIFY(!KillMoments::toEnd(QStringLiteral(DEACTIVATION_HELPER), {file}).killed);

@@ -5,7 +5,6 @@
 #include "platform/data/AppError.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 // A compaction killed at any moment leaves the file whole: either as it was or compacted.
 class TestCompactKill : public QObject {
@@ -55,17 +54,14 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(full.output).trimmed(),
                  m_file + " has been successfully compacted");
 
-        const quint32 seed = QRandomGenerator::global()->generate();
-        QRandomGenerator random(seed);
-        const QList<int> moments = KillMoments::spread(int(calls.size()), rounds, random);
+        const KillMoments::Draw draw(calls, rounds);
         int journals = 0;
         for (int round = 0; round < rounds; ++round) {
-            const QString where = KillMoments::where(round, moments[round], calls.size(), seed);
+            const QString where = draw.where(round);
             Fixtures::freshCopy(m_original, m_file);
-            QVERIFY2(
-                KillMoments::atCall(QStringLiteral(COMPACT_HELPER), {m_file}, calls[moments[round]])
-                    .killed,
-                qPrintable(where));
+            QVERIFY2(KillMoments::atCall(QStringLiteral(COMPACT_HELPER), {m_file}, draw.call(round))
+                         .killed,
+                     qPrintable(where));
             journals += QFileInfo::exists(m_file + "-journal");
             try {
                 QVERIFY2(Fixtures::contents(m_file) == m_expected, qPrintable(where));
@@ -75,7 +71,7 @@ private Q_SLOTS:
         }
         qInfo("%d compactions killed (of %lld calls that change the file), %d with a journal "
               "left (seed %u)",
-              rounds, qlonglong(calls.size()), journals, seed);
+              rounds, qlonglong(calls.size()), journals, draw.seed());
 
         // The leftovers of the last killed run do not stand in the way of the next compaction.
         compactToEnd();

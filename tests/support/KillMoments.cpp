@@ -1,6 +1,7 @@
 #include "KillMoments.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -202,22 +203,23 @@ Run Pause::resume() {
     return m_helper->finish();
 }
 
-QList<int> spread(int count, int rounds, QRandomGenerator& random) {
-    QList<int> positions;
+Draw::Draw(const QList<FileCall>& calls, int rounds)
+    : m_calls(calls), m_seed(QRandomGenerator::global()->generate()) {
+    QRandomGenerator random(m_seed);
+    const qint64 count = calls.size();
     for (int i = 0; i < rounds; ++i) {
-        const int from = int(qint64(count) * i / rounds);
-        const int to = qMax(from + 1, int(qint64(count) * (i + 1) / rounds));
-        positions << qMin(count - 1, from + int(random.bounded(to - from)));
+        const int from = int(count * i / rounds);
+        const int to = qMax(from + 1, int(count * (i + 1) / rounds));
+        m_positions << qMin(int(count) - 1, from + int(random.bounded(to - from)));
     }
-    return positions;
 }
 
-QString where(int round, int position, qsizetype calls, quint32 seed) {
+QString Draw::where(int round) const {
     return QStringLiteral("round %1, call %2 of %3, seed %4")
         .arg(round)
-        .arg(position + 1)
-        .arg(calls)
-        .arg(seed);
+        .arg(m_positions.at(round) + 1)
+        .arg(m_calls.size())
+        .arg(m_seed);
 }
 
 } // namespace KillMoments

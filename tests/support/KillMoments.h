@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -84,12 +83,22 @@ private:
     qint64 m_stopped = 0; // the process id of the stopped helper
 };
 
-// `rounds` positions in 0 .. count - 1, drawn one from each of `rounds` equal slices, so that
-// the kills land all over a run, the last ones near its end.
-QList<int> spread(int count, int rounds, QRandomGenerator& random);
+// Where a test's kills land: one of a full run's calls drawn from each of `rounds` equal slices
+// of them, so that the kills fall all over a run, the last ones near its end. The seed of the
+// draw is kept for the messages.
+class Draw {
+public:
+    Draw(const QList<FileCall>& calls, int rounds);
+    int rounds() const { return int(m_positions.size()); }
+    const FileCall& call(int round) const { return m_calls.at(m_positions.at(round)); }
+    quint32 seed() const { return m_seed; }
+    // Where a round's kill landed, for the message of a failure.
+    QString where(int round) const;
 
-// Where a round's kill landed, for the message of a failure: the round, the position of the
-// call among `calls`, the seed of the draw.
-QString where(int round, int position, qsizetype calls, quint32 seed);
+private:
+    QList<FileCall> m_calls;
+    quint32 m_seed;
+    QList<int> m_positions;
+};
 
 } // namespace KillMoments

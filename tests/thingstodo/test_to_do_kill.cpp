@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 // Done killed at any moment leaves the file whole, with the old list and client texts or the
 // new ones, never a mixture.
@@ -45,17 +44,15 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(full.output), "saved A\nsaved B\n");
         QCOMPARE(Fixtures::toDoContents(file), whole[2]);
 
-        const quint32 seed = QRandomGenerator::global()->generate();
-        QRandomGenerator random(seed);
         const int rounds = 30;
-        const QList<int> moments = KillMoments::spread(int(calls.size()), rounds, random);
+        const KillMoments::Draw draw(calls, rounds);
         int journals = 0;
         QList<int> seen(3, 0);
         for (int round = 0; round < rounds; ++round) {
             Fixtures::freshCopy(initial, file);
-            const QString where = KillMoments::where(round, moments[round], calls.size(), seed);
+            const QString where = draw.where(round);
             const KillMoments::Run run = KillMoments::atCall(QStringLiteral(TO_DO_SAVER_HELPER),
-                                                             {file, "AB"}, calls[moments[round]]);
+                                                             {file, "AB"}, draw.call(round));
             QVERIFY2(run.killed, qPrintable(where));
             journals += QFileInfo::exists(file + "-journal");
             const int which = int(whole.indexOf(Fixtures::toDoContents(file)));
@@ -66,7 +63,7 @@ private Q_SLOTS:
         }
         qInfo("%d saves killed (of %lld calls that change the file), %d with a commit "
               "unfinished; the file held the first content %d times, list A %d (seed %u)",
-              rounds, qlonglong(calls.size()), journals, seen[0], seen[1], seed);
+              rounds, qlonglong(calls.size()), journals, seen[0], seen[1], draw.seed());
         QVERIFY(seen[0] > 0 && seen[1] > 0);
     }
 };

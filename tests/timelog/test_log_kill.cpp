@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
@@ -99,18 +98,16 @@ private Q_SLOTS:
             KillMoments::fileCalls(Writer, writer(file, 0, 15, 3000, "measured"), &full);
         QCOMPARE(parse(full.output).saved.size(), 15);
 
-        const quint32 seed = QRandomGenerator::global()->generate();
-        QRandomGenerator random(seed);
         const int rounds = 25;
-        const QList<int> moments = KillMoments::spread(int(calls.size()), rounds, random);
+        const KillMoments::Draw draw(calls, rounds);
         int reported = 0;
         int missing = 0;
         int journals = 0;
         for (int round = 0; round < rounds; ++round) {
             const QString run = QStringLiteral("run%1").arg(round);
-            const QString where = KillMoments::where(round, moments[round], calls.size(), seed);
+            const QString where = draw.where(round);
             const KillMoments::Run killed =
-                KillMoments::atCall(Writer, writer(file, 0, 0, 3000, run), calls[moments[round]]);
+                KillMoments::atCall(Writer, writer(file, 0, 0, 3000, run), draw.call(round));
             QVERIFY2(killed.killed, qPrintable(where));
             journals += QFileInfo::exists(file + "-journal");
             const Reported r = parse(killed.output);
@@ -125,7 +122,7 @@ private Q_SLOTS:
         }
         qInfo("%d writers killed (of %lld calls that change the file in 15 logs), %d with a "
               "commit unfinished; %d logs reported saved, %d lost (seed %u)",
-              rounds, qlonglong(calls.size()), journals, reported, missing, seed);
+              rounds, qlonglong(calls.size()), journals, reported, missing, draw.seed());
         QCOMPARE(missing, 0);
         QVERIFY(reported > 0);
     }

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 
 // A transfer killed at any moment leaves the window's file with every row it had (and, after
 // an import, either none or all of the imported rows), and never a half-written file under the
@@ -75,18 +74,14 @@ class TestTransferKill : public QObject {
     void killRounds(const QString& command, const QString& other,
                     const QList<KillMoments::FileCall>& calls, int rounds,
                     const std::function<void()>& prepare, const std::function<void()>& check) {
-        const quint32 seed = QRandomGenerator::global()->generate();
-        QRandomGenerator random(seed);
-        const QList<int> moments = KillMoments::spread(int(calls.size()), rounds, random);
+        const KillMoments::Draw draw(calls, rounds);
         int left = 0;
         for (int round = 0; round < rounds; ++round) {
             restoreOwn();
             prepare();
-            const QString where =
-                command + ": " + KillMoments::where(round, moments[round], calls.size(), seed);
-            QVERIFY2(
-                KillMoments::atCall(Helper, {command, m_own, other}, calls[moments[round]]).killed,
-                qPrintable(where));
+            const QString where = command + ": " + draw.where(round);
+            QVERIFY2(KillMoments::atCall(Helper, {command, m_own, other}, draw.call(round)).killed,
+                     qPrintable(where));
             try {
                 check();
             } catch (const AppError& e) {
@@ -98,7 +93,7 @@ class TestTransferKill : public QObject {
         }
         qInfo("%s: %d runs killed (of %lld calls that change a file), %d leaving work files "
               "(seed %u)",
-              qPrintable(command), rounds, qlonglong(calls.size()), left, seed);
+              qPrintable(command), rounds, qlonglong(calls.size()), left, draw.seed());
         prepare();
         fullRun(command, other);
         QCOMPARE(Fixtures::workFiles(m_folder), QStringList());
