@@ -130,16 +130,27 @@ int main(int argc, char* argv[]) {
     const RawSqlite raw(file);
 
     // The list Done writes: the items re-ranked, the first with the last and so on.
-    QList<ToDoItem> items = ToDoItems::load(entryWindow);
-    for (qsizetype i = 0; i < items.size() / 2; ++i) {
-        std::swap(items[i], items[items.size() - 1 - i]);
-        std::swap(items[i].priority, items[items.size() - 1 - i].priority);
+    const auto reRanked = [](QList<ToDoItem> items) {
+        for (qsizetype i = 0; i < items.size() / 2; ++i) {
+            std::swap(items[i], items[items.size() - 1 - i]);
+            std::swap(items[i].priority, items[items.size() - 1 - i].priority);
+        }
+        return items;
+    };
+    const QList<ToDoItem> loaded = ToDoItems::load(entryWindow);
+    // The generated rows hold more than the list shows (names and a project, levels up to 9,
+    // times of day), which Done keeps while an item is left alone: the first Done writes every
+    // item anew, as the list shows it, so that both sides write the same rows from then on.
+    QList<ToDoItem> items = reRanked(loaded);
+    for (ToDoItem& item : items) {
+        item.rowId = 0;
+        item.stored.clear();
     }
     // Both sides read every item, and their saves leave the same rows and texts.
     if (rawRead(raw) != options.toDoItems)
         qFatal("raw read fewer items");
     // The window's list is the list as saved from then on: every round writes the same rows.
-    QList<ToDoItem> shown = ToDoItems::save(entryWindow, items, {}).items;
+    QList<ToDoItem> shown = ToDoItems::save(entryWindow, items, loaded).items;
     const QString programResult = contents(file);
     rawSave(raw, items);
     if (contents(file) != programResult)
@@ -173,12 +184,14 @@ int main(int argc, char* argv[]) {
            alternate(
                RoundCount, Cache::Warm, file,
                [&] {
-                   const ToDoItems::Saved saved = ToDoItems::save(entryWindow, shown, {});
+                   // Re-ranked again in every round, since a list saved unchanged writes no
+                   // row; raw SQLite writes the list as the program saved it last.
+                   const ToDoItems::Saved saved = ToDoItems::save(entryWindow, reRanked(shown), {});
                    if (saved.kept != 0)
                        qFatal("the program kept %d rows it did not know", int(saved.kept));
                    shown = saved.items;
                },
-               [&] { rawSave(raw, items); }),
+               [&] { rawSave(raw, shown); }),
            0);
     QDir(work).removeRecursively();
     return 0;

@@ -48,6 +48,24 @@ class TestToDoItems : public QObject {
                            "[Active Client Things To Do]) VALUES ('%1', '%2', '%3')")
                 .arg(last, first, text));
     }
+    // Every row as the engine holds it, in table order, with or without its row id: each value
+    // quoted, the types of the level and the deadline, and the bytes of the text (quote() ends
+    // a text at a NUL).
+    QStringList rowsAsStored(bool withRowIds = true) const {
+        QStringList rows;
+        db().readRows(
+            "SELECT CASE WHEN ? THEN rowid || ': ' ELSE '' END || quote([ThingToDo]) || ', ' || "
+            "quote([TTD Client Last Name]) || ', ' || quote([TTD Client First Name]) || ', ' || "
+            "quote([TTD Project]) || ', ' || quote([TTD Priority]) || ', ' || "
+            "typeof([TTD Priority]) || ', ' || quote([Thing To Do Start Date]) || ', ' || "
+            "quote([Thing To Do Deadline]) || ', ' || typeof([Thing To Do Deadline]) || ', ' || "
+            "length(CAST([ThingToDo] AS BLOB)) FROM [Things To Do] ORDER BY rowid",
+            {withRowIds}, [&](QVariantList& row) {
+                rows << row.value(0).toString();
+                return true;
+            });
+        return rows;
+    }
     QVariant clientText(const QString& last, const QString& first) const {
         return db().scalar("SELECT [Active Client Things To Do] FROM [Active Clients] WHERE "
                            "[Client Last Name] = ? COLLATE BINARY AND [Client First Name] = ?",
@@ -352,6 +370,82 @@ private Q_SLOTS:
         QVERIFY(ToDoItems::change(db(), sameChanged).storedAnew);
         QCOMPARE(db().scalar("SELECT count(*) FROM [Things To Do] WHERE [ThingToDo] = 'same'"),
                  QVariant(3));
+    }
+
+    // Rows that another program stored with what the list shows otherwise (a level outside 1
+    // to 5 or none, a deadline that is no date, names and a project, a NUL in a text) stay as
+    // stored, value and type, when Done leaves them alone: saved unchanged, with another item
+    // changed or deleted, and moved by a sort (then under new row ids).
+    void doneLeavesItemsItDidNotTouchAsStored() {
+        addClient("Smith", "Mary");
+        raw("INSERT INTO [Things To Do] ([ThingToDo], [TTD Client Last Name], "
+            "[TTD Client First Name], [TTD Project], [TTD Priority], [Thing To Do Start Date], "
+            "[Thing To Do Deadline]) VALUES "
+            "('nine', 'Smith', 'Mary', NULL, '9', '2025-01-02 00:00:00', 'next week'), "
+            "('none', NULL, NULL, 'Lease', NULL, NULL, '2025-02-30 00:00:00'), "
+            "('both', 'Smith', 'Mary', 'Lease', ' 2', '2025-01-03', x'00ff'), "
+            "('a' || char(0) || 'b', NULL, NULL, 'Nul', '4', NULL, NULL), "
+            "('plain', 'Smith', 'Mary', NULL, '5', '2025-01-04 00:00:00', "
+            "'2025-03-01 00:00:00')");
+        const QStringList stored = rowsAsStored();
+        const QStringList bare = rowsAsStored(false);
+        const QList<ToDoItem> read = ToDoItems::load(db());
+        QCOMPARE(texts(read, ToDoList::Priority), QStringList({"3", "3", "3", "4", "5"}));
+
+        ToDoItems::save(db(), read, {});
+        QCOMPARE(rowsAsStored(), stored);
+        QCOMPARE(clientText("Smith", "Mary"), QVariant("nine\r\nplain\r\n"));
+
+        // Another item changed in its dialog, then Done: only that row changes.
+        ToDoList list(ToDoItems::load(db()));
+        ToDoItem plain = list.at(4);
+        plain.thingToDo = "plain, changed";
+        list.replace(4, ToDoItems::change(db(), plain).item);
+        ToDoItems::save(db(), list.items(), list.removed());
+        QStringList expected = stored;
+        expected[4].replace("'plain'", "'plain, changed'").replace(", 5", ", 14");
+        QCOMPARE(rowsAsStored(), expected);
+
+        // Deleted in the list: that row goes, and the others stay where they are.
+        list = ToDoList(ToDoItems::load(db()));
+        list.remove(4);
+        ToDoItems::save(db(), list.items(), list.removed());
+        QCOMPARE(rowsAsStored(), expected.mid(0, 4));
+        QCOMPARE(clientText("Smith", "Mary"), QVariant("nine\r\n"));
+
+        // Sorted, every row moves as it is stored; re-ranked, the two items exchanged are
+        // written as the list shows them, the others still as stored.
+        list = ToDoList(ToDoItems::load(db()));
+        list.columnClick(ToDoList::Text);
+        const QList<ToDoItem> sorted = ToDoItems::save(db(), list.items(), {}).items;
+        QCOMPARE(texts(sorted, ToDoList::Text).mid(1), QStringList({"both", "nine", "none"}));
+        QCOMPARE(rowsAsStored(false), QStringList({bare[3], bare[2], bare[0], bare[1]}));
+        list = ToDoList(sorted);
+        list.exchange(0, 3);
+        ToDoItems::save(db(), list.items(), {});
+        QCOMPARE(
+            rowsAsStored(false),
+            QStringList({"'none', NULL, NULL, 'Lease', '4', text, NULL, NULL, null, 4", bare[2],
+                         bare[0], "'ab', NULL, NULL, 'Nul', '3', text, NULL, NULL, null, 2"}));
+    }
+
+    // A file whose table another program made without column types or limits keeps numbers as
+    // numbers: a level stored as the integer 9 and a deadline as a real stay so through a sort,
+    // and a text longer than the list writes does not stop Done while it is left alone.
+    void doneKeepsTheTypesOfRowsItMoves() {
+        raw("DROP TABLE [Things To Do]");
+        raw("CREATE TABLE [Things To Do] ([ThingToDo], [TTD Client First Name], "
+            "[TTD Client Last Name], [TTD Project], [TTD Priority], [Thing To Do Start Date], "
+            "[Thing To Do Deadline])");
+        raw("INSERT INTO [Things To Do] VALUES ('b', NULL, NULL, 'Lease', 9, NULL, 45000.5), "
+            "('a', NULL, NULL, 'Lease', 2.0, NULL, 45000), "
+            "(printf('%.150c', 'c'), NULL, NULL, 'Lease', '1', NULL, NULL)");
+        const QStringList stored = rowsAsStored(false);
+        QCOMPARE(stored[0], "'b', NULL, NULL, 'Lease', 9, integer, NULL, 45000.5, real, 1");
+        ToDoList list(ToDoItems::load(db()));
+        list.columnClick(ToDoList::Text);
+        ToDoItems::save(db(), list.items(), {});
+        QCOMPARE(rowsAsStored(false), QStringList({stored[1], stored[0], stored[2]}));
     }
 
     void sortingByColumnsWithTheirFirstClickOrders() {

@@ -196,6 +196,9 @@ private Q_SLOTS:
         ScriptedWindows windows;
         ScriptedDialogs dialogs;
         openToDo(windows, [&](frmToDo& w) {
+            // Re-ranked, the project's item is written anew, and the file refuses it.
+            QTest::mousePress(w.ListView1->viewport(), Qt::LeftButton, {}, rowCentre(w, 1));
+            QTest::mouseRelease(w.ListView1->viewport(), Qt::LeftButton, {}, rowCentre(w, 0));
             w.mnuDone->trigger();
             QVERIFY(w.isVisible());
             QCOMPARE(w.ListView1->topLevelItemCount(), 3);
@@ -347,6 +350,10 @@ private Q_SLOTS:
         addItem("file the motion", "Smith", "Mary", "", "1", "2026-12-20 00:00:00");
         addItem("call the clerk", "Smith", "Mary", "", "2", "2026-12-20 00:00:00");
         addItem("pay the fee", "Smith", "Mary", "", "3", "2026-12-20 00:00:00");
+        // Begun on different days: B's Done gives the rows it moves new row ids, and A then
+        // knows each of its items by the client and the start date.
+        raw("UPDATE [Things To Do] SET [Thing To Do Start Date] = date('2025-01-01', '+' || "
+            "rowid || ' days') || ' 00:00:00'");
         ScriptedWindows windows;
         ScriptedDialogs dialogs;
         openToDo(windows, [&](frmToDo& a) {

@@ -7,6 +7,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/StoredDate.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <limits>
 
@@ -44,6 +45,9 @@ const QString ReadOne =
     QStringLiteral("SELECT rowid, %1 FROM [Things To Do] WHERE rowid = ?").arg(Fields);
 const QString Insert =
     QStringLiteral("INSERT INTO [Things To Do] (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(Fields);
+const QString Copy =
+    QStringLiteral("INSERT INTO [Things To Do] (%1) SELECT %1 FROM [Things To Do] WHERE rowid = ?")
+        .arg(Fields);
 // The fields one by one, for the conditions on each.
 const QStringList FieldList = Fields.split(QStringLiteral(", "));
 const QStringList FieldNames =
@@ -102,6 +106,10 @@ bool ToDoItem::sameThing(const ToDoItem& other) const {
     return kind == other.kind && name() == other.name() && priority == other.priority &&
            thingToDo == other.thingToDo && startDate == other.startDate &&
            deadline == other.deadline;
+}
+
+bool ToDoItem::leftAlone() const {
+    return !stored.isEmpty() && sameThing(ToDoItems::fromRow(rowId, stored));
 }
 
 namespace ToDoItems {
@@ -190,8 +198,9 @@ QHash<QPair<QString, QString>, QString> clientTexts(const QList<ToDoItem>& items
 }
 
 Saved save(const Database& db, const QList<ToDoItem>& items, const QList<ToDoItem>& removed) {
+    // An item left alone is not written: the file keeps its row as it stands.
     for (qsizetype i = 0; i < items.size(); ++i)
-        if (const auto wrong = problem(items.at(i)))
+        if (const auto wrong = items.at(i).leftAlone() ? std::nullopt : problem(items.at(i)))
             refuse(QStringLiteral("Row %1 (%2): %3").arg(i + 1).arg(items.at(i).name(), *wrong));
     ListTables::requireTable(db, Table);
     ListTables::requireTable(db, ClientsTable);
@@ -208,21 +217,42 @@ Saved save(const Database& db, const QList<ToDoItem>& items, const QList<ToDoIte
             return true;
         });
         const ToDoMerge::Plan plan = ToDoMerge::merge(items, removed, file);
-        db.write(QStringLiteral("DELETE FROM [Things To Do]"));
+        // The rows at the head of the list that the file holds as they stand, in its order,
+        // stay where they are. Every row after them is added at the end, in list order: the
+        // window's items as it shows them, the file's rows copied by the engine as they stand
+        // (whatever their values and types); then the file's other rows go. A list saved
+        // unchanged writes no row at all.
+        qsizetype keep = 0;
+        qint64 lastKept = std::numeric_limits<qint64>::min();
+        QSet<qint64> kept;
         saved.items.reserve(plan.rows.size());
-        for (const ToDoMerge::Source& source : plan.rows) {
-            QVariantList row =
-                insert(db, source.mine ? rowValues(*source.mine) : source.theirs->values);
-            const qint64 rowId = row.takeFirst().toLongLong();
-            if (source.mine) {
-                ToDoItem written = *source.mine;
-                written.rowId = rowId;
-                written.stored = std::move(row);
-                saved.items << std::move(written);
-            } else {
-                saved.items << fromRow(rowId, row);
-            }
+        for (; keep < plan.rows.size(); ++keep) {
+            const ToDoMerge::FileRow* row = plan.rows.at(keep).theirs;
+            if (plan.rows.at(keep).mine || row->rowId <= lastKept)
+                break;
+            lastKept = row->rowId;
+            kept.insert(lastKept);
+            saved.items << fromRow(row->rowId, row->values);
         }
+        for (const ToDoMerge::Source& source : plan.rows.sliced(keep)) {
+            if (!source.mine) {
+                saved.items << fromRow(db.insertRow(Copy, {source.theirs->rowId}),
+                                       source.theirs->values);
+                continue;
+            }
+            QVariantList row = insert(db, rowValues(*source.mine));
+            ToDoItem written = *source.mine;
+            written.rowId = row.takeFirst().toLongLong();
+            written.stored = std::move(row);
+            saved.items << std::move(written);
+        }
+        // The rows added above lie past every row read.
+        if (!file.isEmpty() && file.constLast().rowId > lastKept)
+            db.write(QStringLiteral("DELETE FROM [Things To Do] WHERE rowid > ? AND rowid <= ?"),
+                     {lastKept, file.constLast().rowId});
+        for (const ToDoMerge::FileRow& row : std::as_const(file))
+            if (row.rowId < lastKept && !kept.contains(row.rowId))
+                db.write(QStringLiteral("DELETE FROM [Things To Do] WHERE rowid = ?"), {row.rowId});
         saved.kept = plan.kept;
         saved.conflicts = plan.conflicts;
         // The key ignores case and serves the search; the names must match exactly.

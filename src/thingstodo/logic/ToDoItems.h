@@ -33,6 +33,9 @@ struct ToDoItem {
     // Whether two items show and store the same thing (kind, names, priority, text and dates),
     // whatever rows they come from.
     bool sameThing(const ToDoItem& other) const;
+    // Whether the item shows what was read of its row, unchanged: Done then writes nothing of
+    // it, and its row stays as stored.
+    bool leftAlone() const;
     bool operator==(const ToDoItem&) const = default;
 };
 
@@ -87,10 +90,11 @@ struct Saved {
 };
 
 // Makes the window's list the table's content and rebuilds every active client's
-// `Active Client Things To Do` from the list as saved, in one transaction: every item is
+// `Active Client Things To Do` from the list as saved, in one transaction: every item to write is
 // checked first, and on any failure nothing changes. `items` is the list in its order, `removed`
 // the items the window read and the user deleted; each item's `stored` is its row as the window
-// read it. What the window changed (or deleted) since it read the list is written; what another
+// read it. What the window changed (or deleted) since it read the list is written; an item it
+// left alone keeps its row as stored (moved only to follow the list's order); what another
 // window or program did meanwhile to an item the window left alone stands (a deletion stays
 // deleted, a change stays changed, in the item's place), and rows added elsewhere are kept
 // after the list. Rows are recognised by their values, whatever their row ids. Items touched

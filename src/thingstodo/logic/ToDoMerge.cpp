@@ -52,6 +52,7 @@ enum class State { New, Held, Missing };
 struct Entry {
     const ToDoItem* item = nullptr;
     State state = State::New;
+    qsizetype held = -1;   // the file's row that holds the item as it was read
     qsizetype theirs = -1; // the file's row that holds the item as changed elsewhere
 };
 
@@ -67,15 +68,16 @@ Plan merge(const QList<ToDoItem>& items, const QList<ToDoItem>& removed,
     byValues.reserve(file.size());
     for (qsizetype row = 0; row < file.size(); ++row)
         byValues.insert(hashOf(file.at(row).values), row);
-    const auto takeHolding = [&](const QVariantList& values) {
+    // The row that holds these values, now taken; -1 when none is left.
+    const auto takeHolding = [&](const QVariantList& values) -> qsizetype {
         const size_t hash = hashOf(values);
         for (auto it = byValues.find(hash); it != byValues.end() && it.key() == hash; ++it)
-            if (sameValues(file.at(it.value()).values, values)) {
-                taken[it.value()] = true;
+            if (const qsizetype row = it.value(); sameValues(file.at(row).values, values)) {
+                taken[row] = true;
                 byValues.erase(it);
-                return true;
+                return row;
             }
-        return false;
+        return -1;
     };
 
     QList<Entry> entries;
@@ -84,8 +86,10 @@ Plan merge(const QList<ToDoItem>& items, const QList<ToDoItem>& removed,
     for (const QList<ToDoItem>* list : {&items, &removed})
         for (const ToDoItem& item : *list) {
             Entry entry{&item};
-            if (!item.stored.isEmpty())
-                entry.state = takeHolding(item.stored) ? State::Held : State::Missing;
+            if (!item.stored.isEmpty()) {
+                entry.held = takeHolding(item.stored);
+                entry.state = entry.held >= 0 ? State::Held : State::Missing;
+            }
             entries << entry;
         }
     for (Entry& entry : entries)
@@ -142,11 +146,19 @@ Plan merge(const QList<ToDoItem>& items, const QList<ToDoItem>& removed,
             }
             continue;
         }
-        if (entry.state != State::Missing) {
+        // Left alone here: the row stays as the file holds it, also what the list shows
+        // otherwise (a level outside 1 to 5, a deadline that is no date).
+        const bool untouched = item.leftAlone();
+        if (entry.state == State::Held) {
+            plan.rows << (untouched ? Source{nullptr, &file.at(entry.held)}
+                                    : Source{&item, nullptr});
+            continue;
+        }
+        if (entry.state == State::New) {
             plan.rows << Source{&item, nullptr};
             continue;
         }
-        if (item.sameThing(ToDoItems::fromRow(item.rowId, item.stored))) { // untouched here
+        if (untouched) { // and changed or deleted elsewhere
             if (theirs)
                 plan.rows << Source{nullptr, theirs};
             continue;
