@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "billing/logic/PaymentEntry.h"
 #include "core/logic/SharedState.h"
+#include "platform/data/Currency.h"
 
 namespace {
 
@@ -14,20 +15,6 @@ class TestPaymentEntry : public QObject {
 
 private Q_SLOTS:
     void init() { TestSupport::freshProgram(); }
-
-    // Money as users type it; anything else, more than two decimals and amounts past the
-    // money range are refused rather than guessed at.
-    void readsAmountsAsMoney() {
-        using PaymentEntry::readAmount;
-        QCOMPARE(readAmount("1250.75")->raw(), 12507500);
-        QCOMPARE(readAmount("$1,250.75")->raw(), 12507500);
-        QCOMPARE(readAmount("-$12.5")->raw(), -125000);
-        QCOMPARE(readAmount(" 40 ")->raw(), 400000);
-        QCOMPARE(readAmount(".05")->raw(), 500);
-        for (const char* junk : {"abc", "12x", "1,2,3", "-", "$", "1e5", "", ".", "1.005", "12,34",
-                                 "99999999999999999999", "1 000"})
-            QVERIFY2(!readAmount(QLatin1String(junk)), junk);
-    }
 
     // Each empty entry is told in the order of the tab, then the mended refusals; nothing is
     // to be written while any holds.
@@ -68,34 +55,39 @@ private Q_SLOTS:
                  "it, then save or move on.");
     }
 
-    // An amount written as money but more than a money column keeps to the ten-thousandth is
-    // told as too large, on either tab, and nothing is to be written; the largest amount in
-    // cents is taken either way.
-    void anAmountPastWhatTheFileKeepsIsTooLarge() {
+    // Either tab takes an amount to four decimals as typed, as the display tabs and the file
+    // do. An amount written as money but more than a money column keeps to the ten-thousandth
+    // is told as too large, naming the largest taken, and nothing is to be written.
+    void takesAmountsUpToWhatTheFileKeeps() {
         const QString tooLarge = "\"%1\" is too large an amount of money. An amount can be at "
-                                 "most 549,755,813,888.00 dollars either way.";
-        PaymentEntry::Disbursement d{"Smith, John", "Court Clerk", "Filing fee",
-                                     "99999999999999999", Day};
-        PaymentEntry::Outcome out = PaymentEntry::disbursement(d);
-        QCOMPARE(out.refusal, tooLarge.arg("99999999999999999"));
-        QVERIFY(out.row.isEmpty());
-        // Stored as REAL these would come back as other amounts.
-        for (const char* amount : {"90071992547409.93", "$922,337,203,685,477.58",
-                                   "549,755,813,888.01", "-$549755813888.01"}) {
-            d.amount = amount;
-            QCOMPARE(PaymentEntry::disbursement(d).refusal, tooLarge.arg(amount));
-            PaymentEntry::Payment p{"Smith, John", true, amount, Day};
-            out = PaymentEntry::payment(p);
-            QCOMPARE(out.refusal, tooLarge.arg(amount));
-            QVERIFY(out.row.isEmpty());
+                                 "most 549,755,813,888.0002 dollars either way.";
+        const auto disbursement = [](const QString& amount) {
+            return PaymentEntry::disbursement(
+                {"Smith, John", "Court Clerk", "Filing fee", amount, Day});
+        };
+        const auto payment = [](const QString& amount) {
+            return PaymentEntry::payment({"Smith, John", true, amount, Day});
+        };
+        for (const auto& [amount, kept] : {std::pair{"12.345", "12.345"},
+                                           {"$1,250.7505", "1250.7505"},
+                                           {"$549,755,813,888.0002", "549755813888.0002"},
+                                           {"-549755813888.0002", "-549755813888.0002"}}) {
+            for (const PaymentEntry::Outcome& out : {disbursement(amount), payment(amount)}) {
+                QVERIFY2(out.refusal.isEmpty(), qPrintable(out.refusal));
+                const QVariant stored =
+                    out.row.value("Disbursement Amount", out.row.value("Payment Amount"));
+                QCOMPARE(Currency::fromSqlValue(stored)->toString(), kept);
+            }
+            QVERIFY(payment(amount).confirmation.contains("\r\n" + QString(amount) + "\r\n"));
         }
-        for (const auto& [amount, kept] : {std::pair{"$549,755,813,888.00", "549755813888"},
-                                           {"-549755813887.99", "-549755813887.99"}}) {
-            PaymentEntry::Payment p{"Smith, John", true, amount, Day};
-            out = PaymentEntry::payment(p);
-            QVERIFY2(out.refusal.isEmpty(), qPrintable(out.refusal));
-            QCOMPARE(Currency::fromSqlValue(out.row.value("Payment Amount"))->toString(), kept);
-        }
+        for (const char* amount : {"99999999999999999", "549,755,813,888.0003", "-$549755813888.01",
+                                   "$922,337,203,685,477.58"})
+            for (const PaymentEntry::Outcome& out : {disbursement(amount), payment(amount)}) {
+                QCOMPARE(out.refusal, tooLarge.arg(amount));
+                QVERIFY(out.row.isEmpty());
+            }
+        QCOMPARE(payment("12,34").refusal, "\"12,34\" is not an amount of money. Enter dollars "
+                                           "and cents, such as 1250.75 or $1,250.75.");
     }
 
     // Blanks typed around either name are not stored (tabs are not blanks); the confirmation

@@ -2,6 +2,7 @@
 #include "WindowTestSupport.h"
 #include "billing/windows/ComboWidth.h"
 #include "billing/windows/frmPaymentsDisbursements.h"
+#include "platform/data/Currency.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Database.h"
 #include "platform/widgets/DataNavigator.h"
@@ -236,7 +237,7 @@ private Q_SLOTS:
         m_dialogs->clear();
         w->Combo1_1->setEditText("New Payee");
         w->Text1_0->setPlainText("Filing fee");
-        for (const char* bad : {"abc", "1,2,3", "$", "1.005"}) {
+        for (const char* bad : {"abc", "1,2,3", "$", "12,34"}) {
             w->Text1_1->setText(QLatin1String(bad));
             w->mnuSave_Click();
             QVERIFY(m_dialogs->lastMessage().contains("is not an amount of money"));
@@ -281,6 +282,49 @@ private Q_SLOTS:
                  "Disbursement");
         QVERIFY(w->Option1_1->isChecked());
         QCOMPARE(w->Text3->text(), "");
+    }
+
+    // The payment tab takes the amounts its display tab takes, to four decimals, and stores
+    // them alike: saved on the entry tab, then typed over on the display tab. What one refuses
+    // the other refuses too, for the same reason.
+    void theEntryAndDisplayTabsTakeTheSameAmounts() {
+        frmPaymentsDisbursements* w = open();
+        const auto kept = [&] {
+            return Currency::fromSqlValue(w->Adodc2->value("Payment Amount"))->toString();
+        };
+        for (const auto& [typed, amount] : {std::pair{"12.345", "12.345"},
+                                            {"$1,250.7505", "1250.7505"},
+                                            {"0.00015", "0.0002"},
+                                            {"-549,755,813,888.0002", "-549755813888.0002"}}) {
+            w->TabStrip1_Click(3);
+            w->Text3->setText(typed);
+            w->mnuSave_Click();
+            QVERIFY2(m_dialogs->lastMessage().startsWith("This record has been saved:"),
+                     qPrintable(m_dialogs->lastMessage()));
+            QCOMPARE(kept(), amount);
+            w->TabStrip1_Click(4);
+            TestSupport::typeOver(w->Text4_2, "1");
+            QVERIFY(w->Adodc2->Update());
+            TestSupport::typeOver(w->Text4_2, typed);
+            QVERIFY2(w->Adodc2->Update(), typed);
+            QCOMPARE(kept(), amount);
+        }
+        const int rows = count("Payments");
+        for (const char* typed : {"12,34", "1e3", "549755813888.0003"}) {
+            const bool tooLarge = QByteArray(typed).startsWith("549");
+            w->TabStrip1_Click(3);
+            w->Text3->setText(typed);
+            w->mnuSave_Click();
+            QCOMPARE(m_dialogs->lastMessage().contains("too large"), tooLarge);
+            QVERIFY(m_dialogs->lastMessage().startsWith(QString("\"%1\" is").arg(typed)));
+            w->TabStrip1_Click(4);
+            TestSupport::typeOver(w->Text4_2, typed);
+            QVERIFY2(!w->Adodc2->Update(), typed);
+            QCOMPARE(m_dialogs->lastMessage().contains("too large"), tooLarge);
+            w->Adodc2->CancelUpdate();
+        }
+        QCOMPARE(count("Payments"), rows);
+        QCOMPARE(kept(), "-549755813888.0002");
     }
 
     // Delete goes on to the row that followed; past the last row there is none to delete,

@@ -259,15 +259,19 @@ private Q_SLOTS:
             QVERIFY2(w.control->Update(), typed);
             QCOMPARE(of("Fee").toDouble(), kept);
         }
-        TestSupport::typeOver(w.fee, "12x");
-        QVERIFY(!w.control->Update());
-        QCOMPARE(dialogs.lastMessage(), "The value \"12x\" is not a valid amount for Fee.");
-        QCOMPARE(of("Fee").toDouble(), 36.663);
-        QCOMPARE(dialogs.messages().size(), 1);
+        // A text that is no amount, or one only as a guess, is not taken.
+        for (const char* typed : {"12x", "12,34", "1e3"}) {
+            TestSupport::typeOver(w.fee, typed);
+            QVERIFY2(!w.control->Update(), typed);
+            QCOMPARE(dialogs.lastMessage(),
+                     QString("The value \"%1\" is not a valid amount for Fee.").arg(typed));
+            QCOMPARE(of("Fee").toDouble(), 36.663);
+        }
+        QCOMPARE(dialogs.messages().size(), 3);
         // An amount the column would not keep to the ten-thousandth is refused as too large;
         // the largest it keeps is taken.
         for (const char* typed : {"549755813888.0003", "-$549,755,813,888.01", "90071992547409.93",
-                                  "922337203685477.58", "1e30"}) {
+                                  "922337203685477.58"}) {
             TestSupport::typeOver(w.fee, typed);
             QVERIFY2(!w.control->Update(), typed);
             QCOMPARE(dialogs.lastMessage(), Currency::tooLargeMessage(typed));

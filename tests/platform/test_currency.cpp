@@ -139,11 +139,38 @@ private Q_SLOTS:
                 QFAIL(qPrintable(Currency(raw).toString()));
     }
 
-    // The message names the amount as typed and the largest amount in cents that is taken.
-    void tooLargeNamesTheBoundInCents() {
+    // Every box of money takes one form of amount: an optional "-" and "$", dollars with or
+    // without "," groups of three, and up to four decimals (more are rounded half to even);
+    // anything else is refused rather than guessed at, and so is an amount past the largest a
+    // money column keeps, which the message names as it is taken.
+    void typedAmounts() {
+        const auto typed = [](const char* text, bool* tooLarge = nullptr) {
+            return rawOf(Currency::fromTyped(QString::fromLatin1(text), tooLarge));
+        };
+        QCOMPARE(typed("1250.75"), 12507500);
+        QCOMPARE(typed("$1,250.75"), 12507500);
+        QCOMPARE(typed("-$12.5"), -125000);
+        QCOMPARE(typed(" 40 "), 400000);
+        QCOMPARE(typed(".05"), 500);
+        QCOMPARE(typed("12.345"), 123450);
+        QCOMPARE(typed("$1,234.5678"), 12345678);
+        QCOMPARE(typed("0.00015"), 2);
+        QCOMPARE(typed("0.00025"), 2);
+        for (const char* junk : {"abc", "12x", "1,2,3", "-", "$", "1e5", "", ".", "12,34", "1 000",
+                                 "$-5", "1,0000.5"}) {
+            bool tooLarge = true;
+            QVERIFY2(typed(junk, &tooLarge) == -1 && !tooLarge, junk);
+        }
+        QCOMPARE(typed("549,755,813,888.0002"), Currency::MaxStored);
+        QCOMPARE(typed("-$549755813888.00024"), -Currency::MaxStored);
+        for (const char* past : {"549755813888.0003", "-549,755,813,888.01", "99999999999999999",
+                                 "922,337,203,685,477.5808"}) {
+            bool tooLarge = false;
+            QVERIFY2(typed(past, &tooLarge) == -1 && tooLarge, past);
+        }
         QCOMPARE(Currency::tooLargeMessage("$1,000,000,000,000"),
                  "\"$1,000,000,000,000\" is too large an amount of money. An amount can be at "
-                 "most 549,755,813,888.00 dollars either way.");
+                 "most 549,755,813,888.0002 dollars either way.");
     }
 
     void cstrText() {

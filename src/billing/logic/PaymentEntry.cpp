@@ -3,11 +3,12 @@
 #include "LetterHeading.h"
 #include "core/logic/FieldLimits.h"
 #include "core/logic/SharedState.h"
+#include "platform/data/Currency.h"
 #include "platform/data/StoredDate.h"
 #include "platform/data/VbFormat.h"
 #include "platform/data/VbString.h"
 
-#include <QRegularExpression>
+#include <optional>
 
 namespace PaymentEntry {
 
@@ -16,21 +17,13 @@ namespace {
 const QString Saved = QStringLiteral("This record has been saved:");
 const QString Crlf = QStringLiteral("\r\n");
 
-// An optional "-" and "$", digits in "," groups of three or without groups, at most two
-// decimals.
-bool writtenAsMoney(const QString& text) {
-    static const QRegularExpression money(
-        QStringLiteral("^\\s*-?\\$?(\\d{1,3}(,\\d{3})+|\\d+|(?=\\.\\d))(\\.\\d{0,2})?\\s*$"));
-    return money.match(text).hasMatch();
-}
-
-// Why an amount that readAmount() refused is refused: written as money but more than a money
-// column keeps, or not written as money.
-QString amountRefusal(const QString& amount) {
-    if (writtenAsMoney(amount))
+// Why an amount that a money box does not take is refused: more than a money column keeps,
+// or not written as money.
+QString amountRefusal(const QString& amount, bool tooLarge) {
+    if (tooLarge)
         return Currency::tooLargeMessage(amount);
     return QStringLiteral("\"%1\" is not an amount of money. Enter dollars and cents, such as "
-                          "1250.75 or $1,250.75, with at most two decimals.")
+                          "1250.75 or $1,250.75.")
         .arg(amount);
 }
 
@@ -76,15 +69,6 @@ QString tooLong(const QString& table, const QVariantMap& row) {
 
 } // namespace
 
-std::optional<Currency> readAmount(const QString& text) {
-    if (!writtenAsMoney(text))
-        return std::nullopt;
-    const std::optional<Currency> amount = Currency::parse(text);
-    if (!amount || !amount->fitsColumn())
-        return std::nullopt;
-    return amount;
-}
-
 QString paymentDescription(bool fee) {
     return fee ? QStringLiteral("Legal fee") : QStringLiteral("Disbursement");
 }
@@ -116,9 +100,10 @@ Outcome disbursement(const Disbursement& entry) {
                                "this disbursement record."),
                 {},
                 {}};
-    const std::optional<Currency> amount = readAmount(entry.amount);
+    bool tooLarge = false;
+    const std::optional<Currency> amount = Currency::fromTyped(entry.amount, &tooLarge);
     if (!amount)
-        return {amountRefusal(entry.amount), {}, {}};
+        return {amountRefusal(entry.amount, tooLarge), {}, {}};
     Outcome out;
     const std::optional<QString> client =
         putClient(entry.client, QStringLiteral("Disbursement"), out.row);
@@ -154,9 +139,10 @@ Outcome payment(const Payment& entry) {
                                "payment record."),
                 {},
                 {}};
-    const std::optional<Currency> amount = readAmount(entry.amount);
+    bool tooLarge = false;
+    const std::optional<Currency> amount = Currency::fromTyped(entry.amount, &tooLarge);
     if (!amount)
-        return {amountRefusal(entry.amount), {}, {}};
+        return {amountRefusal(entry.amount, tooLarge), {}, {}};
     Outcome out;
     const std::optional<QString> client =
         putClient(entry.client, QStringLiteral("Payment"), out.row);

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "platform/data/Currency.h"
-
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
-#include <optional>
 
 // What the payments and disbursements window records: the checks of a new disbursement or
 // payment, in the order the user is told of them, the row to write and the confirmation.
@@ -38,11 +35,6 @@ struct Outcome {
 
 Outcome disbursement(const Disbursement& entry);
 Outcome payment(const Payment& entry);
-
-// An amount of money as a user types it: an optional "-" and "$", digits in "," groups of
-// three or without groups, and at most two decimals. Nothing for anything else and for an
-// amount that a money column does not keep exactly (Currency::fitsColumn).
-std::optional<Currency> readAmount(const QString& text);
 
 // The description a payment stores.
 QString paymentDescription(bool fee);

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "NumberText.h"
 
+#include <QRegularExpression>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -153,6 +154,19 @@ std::optional<Currency> Currency::parse(QStringView text) {
     return e ? toCurrency(*e) : std::nullopt;
 }
 
+std::optional<Currency> Currency::fromTyped(QStringView text, bool* tooLarge) {
+    // No exponent and no "," but between groups of three: "12,34" is no guess at 1234.
+    static const QRegularExpression money(
+        QStringLiteral("^\\s*-?\\$?(\\d{1,3}(,\\d{3})+|\\d+|(?=\\.\\d))(\\.\\d*)?\\s*$"));
+    const bool written = money.match(text.toString()).hasMatch();
+    std::optional<Currency> amount = written ? parse(text) : std::nullopt;
+    if (amount && !amount->fitsColumn())
+        amount.reset();
+    if (tooLarge)
+        *tooLarge = written && !amount;
+    return amount;
+}
+
 std::optional<Currency> Currency::fromSqlValue(const QVariant& value) {
     if (value.typeId() == QMetaType::Double && !value.isNull()) // a REAL: the usual case first
         return fromDouble(value.toDouble());
@@ -232,11 +246,13 @@ Currency Currency::roundedToCents() const {
 }
 
 QString Currency::tooLargeMessage(const QString& typed) {
-    // The bound in whole cents, as amounts are typed: MaxStored less its fraction of a cent.
-    const Currency largest(MaxStored - MaxStored % 100);
+    // The bound itself, to the ten-thousandth: an amount typed with four decimals is taken up
+    // to it.
+    const QString largest = grouped(quint64(MaxStored / Scale)) + u'.' +
+                            QString::number(MaxStored % Scale).rightJustified(4, u'0');
     return QStringLiteral("\"%1\" is too large an amount of money. An amount can be at most %2 "
                           "dollars either way.")
-        .arg(typed, largest.format().mid(1));
+        .arg(typed, largest);
 }
 
 Currency Currency::operator-() const {

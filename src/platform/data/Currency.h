@@ -31,6 +31,11 @@ public:
     // A value read from a money column: a REAL (fromDouble), an integer or a decimal text.
     // Nothing for NULL and for text that is no number; AppError 6 for a value beyond the range.
     static std::optional<Currency> fromSqlValue(const QVariant& value);
+    // An amount as a user types it into any box of money: an optional "-" and "$", the dollars
+    // in "," groups of three or without groups, and decimals, beyond four rounded half to even.
+    // Nothing for any other text (an exponent, a stray ",") and for an amount that a money
+    // column does not keep (fitsColumn); `tooLarge` then tells whether it was the amount.
+    static std::optional<Currency> fromTyped(QStringView text, bool* tooLarge = nullptr);
     // The exact product of two decimal texts rounded to four decimals, half to even
     // ("33.33" x "1.1" = 36.663). Nothing when either is no number or the product is too large.
     static std::optional<Currency> product(QStringView a, QStringView b);
@@ -53,7 +58,7 @@ public:
     Currency roundedToCents() const;
 
     // Why a typed amount is not taken although it is written as money: it is more than a money
-    // column keeps. Names the amount as typed and the largest one taken.
+    // column keeps. Names the amount as typed and the largest one taken (MaxStored).
     static QString tooLargeMessage(const QString& typed);
 
     Currency operator-() const;

@@ -7,7 +7,6 @@
 #include "platform/data/DataControl.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/InputMask.h"
-#include "platform/data/NumberText.h"
 #include "platform/data/StoredDate.h"
 #include "platform/data/VbFormat.h"
 
@@ -214,18 +213,19 @@ std::optional<QVariant> BoundField::typedValue(QString* refusal) const {
         if (const auto number = VbFormat::parseNumber(text))
             return *number;
         return refuse("number");
-    case Money:
+    case Money: {
         if (text.trimmed().isEmpty())
             return QVariant();
         // Read as an exact decimal: no binary fraction comes between the text and the amount.
-        if (const std::optional<Currency> amount = Currency::parse(text);
-            amount && amount->fitsColumn())
+        bool tooLarge = false;
+        if (const std::optional<Currency> amount = Currency::fromTyped(text, &tooLarge))
             return amount->toSqlValue();
-        if (NumberText::normalize(text)) {
+        if (tooLarge) {
             *refusal = Currency::tooLargeMessage(text);
             return std::nullopt;
         }
         return refuse("amount");
+    }
     }
     return text;
 }
