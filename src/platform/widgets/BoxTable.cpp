@@ -29,6 +29,7 @@ QString text(const char* s) {
 QTextEdit* newPlainText(QWidget* parent) {
     auto* box = new QTextEdit(parent);
     box->setAcceptRichText(false);
+    box->setTabChangesFocus(true);
     return box;
 }
 
@@ -44,16 +45,16 @@ QWidget* makeBox(const Part& part, QWidget* parent, const QList<QWidget*>& place
     case Shape::ShortText:
     case Shape::Text: {
         QTextEdit* box = newPlainText(parent);
-        box->setTabChangesFocus(true);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         if (part.shape == Shape::ShortText) // as high as a line box
             box->setFixedHeight(QLineEdit().sizeHint().height());
         return box;
     }
-    case Shape::PlainText:
-        return newPlainText(parent);
-    case Shape::RichText:
-        return new RichTextBox(parent);
+    case Shape::RichText: {
+        auto* box = new RichTextBox(parent);
+        box->setTabChangesFocus(true);
+        return box;
+    }
     case Shape::Combo:
     case Shape::ComboAsTyped: {
         auto* box = new QComboBox(parent);

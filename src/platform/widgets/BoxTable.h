@@ -17,16 +17,17 @@ class QWidget;
 // A window's boxes as a table. Each row makes a frame, a box, or a frame and the one box it
 // holds; names the field the box shows; and says where the part stands on its page: in a cell
 // of the page's grid, next in the page's row or column, or at a rectangle in twips that follows
-// the window's size. A window lists its rows, builds them once and keeps its handlers.
+// the window's size. A window lists its rows, builds them once and keeps its handlers. Tab and
+// Shift+Tab go from every box to the next and the previous, also from the text boxes: a user
+// walks a window by keyboard without a tab landing in a box's text.
 namespace BoxTable {
 
 enum class Shape {
     None,         // no box: the row makes its frame only
     Line,         // a line box
     Mask,         // a line box for a masked text; the row's format is the mask
-    ShortText,    // a plain-text box one line high, scrolling its further lines; Tab moves on
-    Text,         // a plain-text box; Tab moves on; in a grid its row takes the height left
-    PlainText,    // a plain-text box that takes Tab as text, as a notes box does
+    ShortText,    // a plain-text box one line high, scrolling its further lines
+    Text,         // a plain-text box; in a grid its row takes the height left
     RichText,     // a formatted-text box that also takes pictures (RichTextBox)
     Combo,        // an editable list box; a typed text is not added to the list
     ComboAsTyped, // the same, without completion from the list: the text counts as typed

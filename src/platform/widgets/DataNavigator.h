@@ -28,8 +28,17 @@ public:
     void next();
     void last();
 
+protected:
+    // The navigator is one stop of the tab order; there the keys move as its buttons do: Home
+    // to the first row, Left, Up and Page Up to the previous, Right, Down and Page Down to the
+    // next, End to the last.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
-    QToolButton* addButton(const QString& name, const QString& text);
+    QToolButton* addButton(const QString& name, const QString& text, const QString& keys);
     void act(const std::function<void(DataControl&)>& moves);
 
     QPointer<DataControl> m_control;

@@ -50,10 +50,11 @@ using BoxTable::Shape;
 constexpr BoxTable::Length Half = (Full - 150) / 2;
 constexpr BoxTable::Length TimeWidth = (Full - 1100) / 2;
 
-// The boxes and the log's fields they show, each at its place in twips for the window's width
-// and height: the two views of the log's text share theirs, and the fee is never shown. The
-// slider ends where the navigator begins. The window makes the slider, the navigator and the
-// toolbar after the boxes.
+// The boxes and the log's fields they show, made in the order the tab key walks them (from the
+// top down, the navigator last), each at its place in twips for the window's width and height:
+// the two views of the log's text share theirs, and the fee is never shown. The slider ends
+// where the navigator begins. The window makes the slider, the navigator and the toolbar after
+// the boxes.
 constexpr BoxTable::Part Boxes[] = {
     {1, nullptr, nullptr, "Text1", Shape::Line, rect(50, 480, Half, 300), "Client"},
     {1, nullptr, nullptr, "Text2", Shape::Line, rect(Half + 100, 480, Half, 300), "Employee"},
@@ -61,16 +62,16 @@ constexpr BoxTable::Part Boxes[] = {
     {1, nullptr, nullptr, "Text4", Shape::Line, rect(Half + 100, 920, Half, 300), "Rate"},
     {1, nullptr, nullptr, "Text5", Shape::Line, rect(50, 1370, Full - 100, 300), "Log Summary"},
     {1, nullptr, nullptr, "Text6", Shape::Line, next(), "Fee", nullptr, BoundField::Money},
+    {1, nullptr, nullptr, "RichTextBox1", Shape::RichText, rect(50, 1820, Full - 100, Full - 2970),
+     "VellaGraphic"},
+    {1, nullptr, nullptr, "RichTextBox2", Shape::Text, rect(50, 1820, Full - 100, Full - 2970),
+     "Vellagon", nullptr, BoundField::Memo},
     {1, nullptr, nullptr, "Text7", Shape::Line, rect(50, Full - 1100, TimeWidth, 300),
      "Beginning Time", nullptr, BoundField::Date},
     {1, nullptr, nullptr, "Text8", Shape::Line, rect(TimeWidth + 100, Full - 1100, 900, 300),
      "Duration", nullptr, BoundField::Number},
     {1, nullptr, nullptr, "Text9", Shape::Line, rect(TimeWidth + 1050, Full - 1100, TimeWidth, 300),
      "Ending Time", nullptr, BoundField::Date},
-    {1, nullptr, nullptr, "RichTextBox1", Shape::RichText, rect(50, 1820, Full - 100, Full - 2970),
-     "VellaGraphic"},
-    {1, nullptr, nullptr, "RichTextBox2", Shape::PlainText, rect(50, 1820, Full - 100, Full - 2970),
-     "Vellagon", nullptr, BoundField::Memo},
     {1, nullptr, nullptr, "Label1", Shape::Label, rect(3300, 30, Full - 3300, 410)},
     {1, nullptr, nullptr, "Slider1", Shape::Placed, rect(0, Full - 650, Full, 300)},
     {1, nullptr, nullptr, "Adodc1Navigator", Shape::Placed, rect(0, Full - 350, Full, 350)},
@@ -131,6 +132,9 @@ void frmDisplay::buildControls() {
     Slider1->setTickPosition(QSlider::TicksBelow);
     Slider1->setTickInterval(5);
     Slider1->setMouseTracking(true);
+    // The slider moves to a log where the mouse lets it go; by keyboard the navigator moves
+    // through the logs, so Tab passes the slider by.
+    Slider1->setFocusPolicy(Qt::NoFocus);
     Slider1->installEventFilter(this);
 
     Adodc1 = new DataControl(this);
