@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -81,22 +82,31 @@ private Q_SLOTS:
                          std::optional<int>(row));
     }
 
-    // A placement that asks for a negative size fails whole; a zero size is a size.
+    // A placement that asks for a negative size fails whole; a zero size is a size. A line box
+    // is never lower than its font's line.
     void aControlIsPlacedInTwipsOrLeftAsItWas() {
         QWidget window;
         window.resize(800, 600);
-        auto* box = new QLineEdit(&window);
-        Twips::place(box, 150, 300, 3000, 300);
+        auto* panel = new QFrame(&window);
+        Twips::place(panel, 150, 300, 3000, 300);
         const QRect placed(Twips::toPixels(150), Twips::toPixels(300), Twips::toPixels(3000),
                            Twips::toPixels(300));
-        QCOMPARE(box->geometry(), placed);
-        Twips::place(box, 600, 600, -15, 300);
-        Twips::place(box, 600, 600, 3000, -1);
-        QCOMPARE(box->geometry(), placed);
+        QCOMPARE(panel->geometry(), placed);
+        Twips::place(panel, 600, 600, -15, 300);
+        Twips::place(panel, 600, 600, 3000, -1);
+        QCOMPARE(panel->geometry(), placed);
+        Twips::place(panel, 0, 0, 0, 0);
+        QCOMPARE(panel->size(), QSize(0, 0));
+
+        auto* box = new QLineEdit(&window);
         Twips::placeAtLeast(box, 0, 0, 1500, 0);
         QCOMPARE(box->height(), box->sizeHint().height());
-        Twips::place(box, 0, 0, 0, 0);
-        QCOMPARE(box->size(), QSize(0, 0));
+        QFont large = box->font();
+        large.setPointSize(24);
+        box->setFont(large);
+        Twips::place(box, 0, 0, 1500, 300);
+        QCOMPARE(box->y(), 0);
+        QVERIFY(box->height() > QFontMetrics(large).height());
     }
 
     // The title bar's icon and buttons leave the text less than the window's width; short

@@ -6,6 +6,9 @@
 #include "timelog/windows/frmEntryWithFrames.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <memory>
 
 namespace {
@@ -28,8 +31,43 @@ QString nameOf(const QWidget* w) {
                                      : w->objectName();
 }
 
-// Every pair of controls that cover each other (a frame and what it holds excepted), and every
-// control that reaches beyond the window.
+// The height a line box leaves its text: a line box draws its text only inside its frame and
+// margins, so a line is whole only when the font's full height fits there.
+int lineRoom(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame()
+                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                           : 0;
+    option.state |= QStyle::State_Sunken;
+    return edit->style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+        .marginsRemoved(edit->textMargins())
+        .height();
+}
+
+// Every box whose line of text is cut: too low for its font, or not whole inside what holds it.
+// The text of a list or date box is a line box inside it.
+QStringList cutLines(const QWidget* window) {
+    QStringList found;
+    for (const QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        if (!edit->isVisibleTo(window))
+            continue;
+        const QWidget* box = edit->objectName().isEmpty() ? edit->parentWidget() : edit;
+        if (lineRoom(edit) < QFontMetrics(edit->font()).height())
+            found << nameOf(box) + " is too low for its font";
+        const QRect line(edit->mapTo(window, QPoint(0, 0)), edit->size());
+        for (const QWidget* holder = edit->parentWidget(); holder != window;
+             holder = holder->parentWidget())
+            if (!QRect(holder->mapTo(window, QPoint(0, 0)), holder->size()).contains(line))
+                found << nameOf(box) + " is cut by " + nameOf(holder);
+    }
+    return found;
+}
+
+// Every pair of controls that cover each other (a frame and what it holds excepted), every
+// control that reaches beyond the window and every line of text cut.
 QStringList faults(const QWidget* window) {
     QList<std::pair<const QWidget*, QRect>> controls;
     collect(window, window, controls);
@@ -46,14 +84,36 @@ QStringList faults(const QWidget* window) {
                 found << nameOf(a) + " covers " + nameOf(b);
         }
     }
-    return found;
+    return found + cutLines(window);
 }
 
 } // namespace
 
-// The windows laid out in twips keep their controls apart at every size they can be given.
+// The windows laid out in twips keep their controls apart, and show every box's text whole, at
+// every size they can be given and in the fonts a user may choose for them (Edit, Fonts).
 class TestWindowLayout : public QObject {
     Q_OBJECT
+
+    static void fonts() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("first start's") << QString() << QString();
+        const std::pair<const char*, const char*> chosen[] = {{"DejaVu Sans", "8"},
+                                                              {"Liberation Sans", "10.5"},
+                                                              {"DejaVu Serif", "12"},
+                                                              {"Liberation Serif", "14"}};
+        for (const auto& [name, size] : chosen)
+            QTest::addRow("%s %s", name, size) << QString(name) << QString(size);
+    }
+
+    static void chooseFont() {
+        QFETCH(QString, name);
+        QFETCH(QString, size);
+        if (name.isEmpty())
+            return;
+        gstrDisplayFontName = gstrEntryFontName = name;
+        gstrDisplayFontSize = gstrEntryFontSize = size;
+    }
 
     void checkSizes(QWidget* window) {
         window->show();
@@ -82,12 +142,16 @@ private Q_SLOTS:
         gstrDatabasePath = Fixtures::newDatabase(TestSupport::newFolder() + "/LOG.MDB");
     }
 
+    void theDataEntryWindowNeverOverlapsItsFields_data() { fonts(); }
     void theDataEntryWindowNeverOverlapsItsFields() {
+        chooseFont();
         auto window = std::make_unique<frmEntryWithFrames>();
         checkSizes(window.get());
     }
 
+    void theDisplayWindowNeverOverlapsItsBoxes_data() { fonts(); }
     void theDisplayWindowNeverOverlapsItsBoxes() {
+        chooseFont();
         auto window = std::make_unique<frmDisplay>();
         checkSizes(window.get());
     }

@@ -1,11 +1,29 @@
 #include "Twips.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
 
 namespace Twips {
+
+namespace {
+
+// The height a box needs to show its line of text whole: its font's full height (descenders
+// and underscores included), its margins and its frame. A layout's twips are sized for the
+// font it was drawn with; the user's font may be taller. Other controls need no more than
+// they are given.
+int lineHeight(const QWidget* control) {
+    const bool showsALine = qobject_cast<const QLineEdit*>(control) ||
+                            qobject_cast<const QComboBox*>(control) ||
+                            qobject_cast<const QAbstractSpinBox*>(control);
+    return showsALine ? control->minimumSizeHint().height() : 0;
+}
+
+} // namespace
 
 double perPixel() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -28,7 +46,8 @@ void place(QWidget* control, double left, double top, double width, double heigh
     // in pixels too, without a gap or an overlap.
     const int x = toPixels(left);
     const int y = toPixels(top);
-    control->setGeometry(x, y, toPixels(left + width) - x, toPixels(top + height) - y);
+    control->setGeometry(x, y, toPixels(left + width) - x,
+                         std::max(toPixels(top + height) - y, lineHeight(control)));
 }
 
 void placeAtLeast(QWidget* control, double left, double top, double width, double height) {

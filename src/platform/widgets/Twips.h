@@ -16,6 +16,8 @@ double fromPixels(int pixels);
 // Places a control at left, top with width and height, all in twips. A placement that asks
 // for a negative width or height (a window made too small for its layout) fails as a whole:
 // the control keeps its place and size, and the next placement goes on. A zero size is a size.
+// A box that shows a line of text (a line, list or date box) is never made lower than that
+// line needs in the box's font.
 void place(QWidget* control, double left, double top, double width, double height);
 // The same, but the control never gets less height than it needs to show itself.
 void placeAtLeast(QWidget* control, double left, double top, double width, double height);
