@@ -228,7 +228,7 @@ RawSqlite::RawSqlite(const QString& path, Access access) {
         qFatal("raw sqlite: cannot open %s", qPrintable(path));
     sqlite3_busy_timeout(m_db, 5000);
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    exec(QStringLiteral("PRAGMA synchronous=EXTRA"));
 }
 
 RawSqlite::~RawSqlite() {

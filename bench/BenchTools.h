@@ -99,7 +99,7 @@ private:
 };
 
 // Raw SQLite: a connection of its own through the C API, opened as the program opens its
-// files (rollback journal, full sync, busy timeout).
+// files (rollback journal, the folder synced too, busy timeout).
 class RawSqlite {
 public:
     enum class Access { ReadWrite, ReadOnly };

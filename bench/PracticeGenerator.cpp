@@ -285,7 +285,7 @@ double writeRawDatabase(const QString& path, const Options& options) {
             qFatal("raw sqlite: %s: %s", qPrintable(sql), error);
     };
     // The same tables, indexes and default rows as the program's new file.
-    exec(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN"));
+    exec(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; BEGIN"));
     for (const Schema::Table& t : Schema::tables())
         exec(Schema::createTableSql(t));
     for (const Schema::Index& index : Schema::indexes())

@@ -31,7 +31,7 @@ void rawOpen(const QString& path, const char* extra = nullptr) {
         sqlite3_step(probe) != SQLITE_ROW)
         qFatal("raw open: %s", sqlite3_errmsg(db));
     sqlite3_finalize(probe);
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr,
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA", nullptr, nullptr,
                  nullptr);
     if (extra && sqlite3_exec(db, extra, nullptr, nullptr, nullptr) != SQLITE_OK)
         qFatal("raw check: %s", sqlite3_errmsg(db));

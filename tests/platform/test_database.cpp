@@ -178,10 +178,10 @@ private Q_SLOTS:
         }
     }
 
-    void usesRollbackJournalAndFullSync() {
+    void usesRollbackJournalAndExtraSync() {
         Database db = Database::open(m_good);
         QCOMPARE(db.scalar("PRAGMA journal_mode").toString(), "delete");
-        QCOMPARE(db.scalar("PRAGMA synchronous").toInt(), 2);
+        QCOMPARE(db.scalar("PRAGMA synchronous").toInt(), 3);
     }
 
     void transactionKeepsAllOrNothing() {

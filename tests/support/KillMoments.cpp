@@ -1,5 +1,6 @@
 #include "KillMoments.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -119,6 +120,45 @@ QList<FileCall> fileCalls(const QString& program, const QStringList& args, Run* 
             calls << FileCall{m.captured(2), ordinal};
     }
     return calls;
+}
+
+QList<JournalDeletion> journalDeletions(const QString& program, const QStringList& args, Run* run) {
+    QTemporaryFile trace;
+    if (!trace.open())
+        qFatal("cannot make a file for the trace");
+    // -y names the file behind each descriptor: a sync shows which file or folder it was of.
+    Helper helper(program, args,
+                  {strace(), "--seccomp-bpf", "-f", "-qq", "-y", "-o", trace.fileName(), "-e",
+                   "trace=unlink,unlinkat,fsync,fdatasync,write"});
+    const Run ended = helper.finish();
+    if (run)
+        *run = ended;
+    // The deletions that took place, by path; the syncs by the descriptor's file and the lines
+    // out as they enter (a line cut by another thread's call ends in "<unfinished ...>").
+    static const QRegularExpression call(
+        QStringLiteral("^\\d+ +(?:unlink\\(|unlinkat\\([^,]*, )\"([^\"]*-journal)\""
+                       "(?:, \\d+)?\\) += 0$|"
+                       "^\\d+ +f(?:data)?sync\\(\\d+<([^>]*)>|^\\d+ +write\\(1<"),
+        QRegularExpression::MultilineOption);
+    QList<JournalDeletion> deletions;
+    QList<qsizetype> awaited; // deletions whose folder is not synced yet, nor a line out since
+    for (auto it = call.globalMatch(QString::fromUtf8(trace.readAll())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            awaited << deletions.size();
+            deletions << JournalDeletion{m.captured(1), false};
+        } else if (!m.captured(2).isEmpty()) {
+            awaited.removeIf([&](qsizetype i) {
+                JournalDeletion& deletion = deletions[i];
+                const QString folder = QFileInfo(deletion.journal).absolutePath();
+                deletion.folderSynced = QFileInfo(folder).canonicalFilePath() == m.captured(2);
+                return deletion.folderSynced;
+            });
+        } else {
+            awaited.clear();
+        }
+    }
+    return deletions;
 }
 
 Run atCall(const QString& program, const QStringList& args, const FileCall& call) {

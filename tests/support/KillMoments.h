@@ -60,6 +60,16 @@ bool canTrace();
 // after its line `after` when one is given), and its output in `run`.
 QList<FileCall> fileCalls(const QString& program, const QStringList& args, Run* run = nullptr,
                           const QByteArray& after = {});
+// A journal that a helper run under strace deleted (a commit's end), and whether it then synced
+// the journal's folder before it wrote its next line on standard output or ended: without that
+// sync a power cut can bring the journal back, and the next open undoes the commit.
+struct JournalDeletion {
+    QString journal;
+    bool folderSynced = false;
+};
+QList<JournalDeletion> journalDeletions(const QString& program, const QStringList& args,
+                                        Run* run = nullptr);
+
 // Runs a helper under strace, killed as it makes that call (which is not carried out).
 Run atCall(const QString& program, const QStringList& args, const FileCall& call);
 

@@ -165,6 +165,12 @@ private Q_SLOTS:
         const QList<KillMoments::FileCall> calls = KillMoments::fileCalls(Writer, grown, &full);
         QCOMPARE(parse(full.output).saved, QList<int>{1});
         QVERIFY(calls.size() > 3);
+        // The commit ends with the journal's deletion; the folder's sync after it follows.
+        qsizetype journalDeleted = -1;
+        for (qsizetype i = 0; i < calls.size(); ++i)
+            if (calls[i].name.startsWith("unlink"))
+                journalDeleted = i;
+        QVERIFY(journalDeleted > 0 && journalDeleted < calls.size() - 1);
 
         int grownHeaders = 0;
         int survived = 0;
@@ -180,8 +186,10 @@ private Q_SLOTS:
                 const QSet<QString> stored = storedSummaries(copy);
                 QVERIFY(stored.contains("kept 1") && stored.contains("kept 2") &&
                         stored.contains("kept 3"));
-                QCOMPARE(stored.contains("grown 1"), !r.saved.isEmpty());
-                QCOMPARE(stored.size(), 3 + int(r.saved.size()));
+                // Killed after the deletion, the log stands, though it was not reported yet.
+                const bool standing = !r.saved.isEmpty() || n > journalDeleted;
+                QCOMPARE(stored.contains("grown 1"), standing);
+                QCOMPARE(stored.size(), 3 + int(standing));
             } catch (const AppError& e) {
                 QFAIL(qPrintable(where + ": " + e.description()));
             }

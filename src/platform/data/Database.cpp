@@ -470,9 +470,12 @@ Database Database::attach(const QString& canonical, Mode mode) {
     // A file only read is left exactly as it is, and is not the one that open() hands out.
     if (mode == Mode::ReadOnly)
         return db;
-    // A practice file stays one file that users copy: rollback journal, full sync.
+    // A practice file stays one file that users copy: a rollback journal, deleted at each
+    // commit. The engine syncs the folder after that deletion only at the EXTRA level: below
+    // it, a power cut just after a commit can bring the journal back, and the next open rolls
+    // back a write that was reported done.
     db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    db.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    db.exec(QStringLiteral("PRAGMA synchronous=EXTRA"));
     sqlite3_update_hook(db.handle(), noteRowChange, &conn->journal);
 
     registry().insert(canonical, conn);
@@ -1220,7 +1223,8 @@ bool Database::copyOver(const QString& existingFile) const {
     if (opened != SQLITE_OK)
         refuse(opened);
     sqlite3_busy_timeout(raw, 5000);
-    sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // The same sync as every connection of the program (attach).
+    sqlite3_exec(raw, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
     // One step copies every page in one write transaction on the target: all or nothing.
     sqlite3_backup* backup = sqlite3_backup_init(raw, "main", handle(), "main");
     const int stepped = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(raw);
