@@ -58,7 +58,7 @@ QList<Name> rawList(const RawSqlite& raw) {
 }
 
 void rawDelete(const RawSqlite& raw, const QList<Name>& names) {
-    raw.exec(QStringLiteral("BEGIN"));
+    raw.exec(QStringLiteral("BEGIN IMMEDIATE"));
     {
         RawStatement statement(raw, DeleteStatement);
         for (const Name& name : names) {

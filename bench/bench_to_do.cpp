@@ -65,7 +65,7 @@ QVariant dateOrNull(const QDate& date) {
 }
 
 void rawSave(const RawSqlite& raw, const QList<ToDoItem>& items) {
-    raw.exec(QStringLiteral("BEGIN"));
+    raw.exec(QStringLiteral("BEGIN IMMEDIATE"));
     raw.exec(QStringLiteral("DELETE FROM [Things To Do]"));
     {
         RawStatement insert(raw, InsertStatement);

@@ -116,7 +116,7 @@ void buildRawFile(const QString& source, const QString& target,
     {
         const RawSqlite raw(built);
         raw.exec(QStringLiteral("ATTACH %1 AS source").arg(sqlLiteral(source)));
-        raw.exec(QStringLiteral("BEGIN"));
+        raw.exec(QStringLiteral("BEGIN IMMEDIATE"));
         fill(raw);
         raw.exec(QStringLiteral("COMMIT"));
     }

@@ -29,6 +29,9 @@ namespace {
 // file, so there damage is named when the engine meets it.
 constexpr qint64 QuickCheckLimit = 32 * 1024 * 1024;
 
+// How long a statement waits for another program's lock before the file is said to be in use.
+constexpr int BusyWaitMs = 5000;
+
 // The engine's primary result codes that the program tells apart.
 enum EngineCode {
     Busy = 5,
@@ -433,7 +436,8 @@ Database Database::attach(const QString& canonical, Mode mode) {
     static const char* const modes[] = {"?mode=rw", "?mode=ro", "?mode=rwc"};
     const QString uri = fileUri(canonical) + QLatin1String(modes[int(mode)]);
     conn->db.setDatabaseName(uri);
-    conn->db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    conn->db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyWaitMs));
     if (!conn->db.open())
         fail(QStringLiteral("The file %1 cannot be opened: %2")
                  .arg(quotedPath(canonical), engineText(conn->db.lastError())),
@@ -698,10 +702,12 @@ void Database::transaction(const std::function<void()>& fn) const {
         return ::run(*m_conn, handle(), sql);
     };
     const QString name = QStringLiteral("vellagon_sp%1").arg(m_conn->savepointDepth);
-    // A savepoint begun outside any transaction is the transaction: its end is the commit.
     const bool outermost = sqlite3_get_autocommit(handle()) != 0;
-    // Undoing the whole of an outermost one needs no lock that another program could hold,
-    // as releasing it after a rollback to it would (a commit of the pages put back).
+    // The outermost one takes the write lock as it begins, so that it waits for another
+    // program's lock as every write does: begun deferred, one that read first would be refused
+    // at once when it came to write (the engine does not wait to turn a read into a write).
+    // Nested ones are savepoints inside it. Undoing the whole of an outermost one needs no
+    // lock that another program could hold.
     const auto undo = [&] {
         if (outermost) {
             run(QStringLiteral("ROLLBACK"));
@@ -710,7 +716,7 @@ void Database::transaction(const std::function<void()>& fn) const {
             run(QStringLiteral("RELEASE ") + name);
         }
     };
-    if (!run(QStringLiteral("SAVEPOINT ") + name))
+    if (!run(outermost ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + name))
         m_conn->failOnEngine(handle());
     ++m_conn->savepointDepth;
     try {
@@ -721,7 +727,7 @@ void Database::transaction(const std::function<void()>& fn) const {
         throw;
     }
     --m_conn->savepointDepth;
-    if (!run(QStringLiteral("RELEASE ") + name)) {
+    if (!run(outermost ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + name)) {
         // The commit failed: nothing of it stands, and the transaction is not left open.
         const int code = sqlite3_errcode(handle()) & 0xff;
         const QString message = QString::fromUtf8(sqlite3_errmsg(handle()));
@@ -1222,7 +1228,7 @@ bool Database::copyOver(const QString& existingFile) const {
     };
     if (opened != SQLITE_OK)
         refuse(opened);
-    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_busy_timeout(raw, BusyWaitMs);
     // The same sync as every connection of the program (attach).
     sqlite3_exec(raw, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
     // One step copies every page in one write transaction on the target: all or nothing.

@@ -76,7 +76,10 @@ public:
     bool next(QSqlQuery& query) const;
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
-    // Runs fn as one unit: all its writes stand, or none (savepoints, so calls may nest).
+    // Runs fn as one unit: all its writes stand, or none (savepoints, so calls may nest). The
+    // outermost takes the file's write lock first, waiting for another program's as long as
+    // any write waits (5 seconds), then refusing with the message that the file is in use:
+    // for writes only; a read that writes nothing uses read().
     void transaction(const std::function<void()>& fn) const;
     // The first column of every row as a 64-bit integer (row ids), read through the engine's
     // own calls: a list of a million ids would spend most of its time in QVariant otherwise.
