@@ -42,32 +42,15 @@ QString failure(const std::function<void()>& fn) {
 class TestFileDamage : public QObject {
     Q_OBJECT
 
-    QString m_large;   // more than the 32 MB checked page by page at open
-    int m_damagedPage; // a page of logs early in the file
+    QString m_large; // more than the 32 MB checked page by page at open
 
 private Q_SLOTS:
-    void initTestCase() {
-        m_large = Fixtures::newDatabase(TestSupport::newFolder() + "/large.mdb");
-        Fixtures::execRaw(
-            m_large,
-            {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-             "17000) INSERT INTO Vellagons (Client, Vellagon, [Beginning Time]) SELECT "
-             "'Client ' || (i % 7), printf('%.*c', 2000, char(97 + i % 26)), "
-             "printf('2024-01-%02d %02d:%02d:00', 1 + i / 1440, i / 60 % 24, i % 60) FROM n"});
-        QVERIFY(QFileInfo(m_large).size() > 32 * 1024 * 1024);
-        const Database db = Database::open(m_large);
-        m_damagedPage = db.scalar("SELECT pageno FROM dbstat WHERE name = 'Vellagons' AND "
-                                  "pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 20")
-                            .toInt();
-        QVERIFY(m_damagedPage > 0);
-    }
+    void initTestCase() { m_large = Fixtures::largeFile(TestSupport::newFolder() + "/large.mdb"); }
 
     void damageMetInALargeFileIsNamedAndNothingIsWrittenAfter() {
-        const QString path = TestSupport::newFolder() + "/damaged.mdb";
-        QByteArray bytes = Fixtures::readFile(m_large);
-        for (qint64 i = 0; i < 4096; ++i)
-            bytes[(m_damagedPage - 1) * 4096 + i] = char(0x5A ^ (i & 0x3F));
-        Fixtures::writeFile(path, bytes);
+        const QString path =
+            Fixtures::damagedCopy(m_large, TestSupport::newFolder() + "/damaged.mdb",
+                                  Fixtures::pageOf(m_large, "Vellagons", "middle"));
         const QByteArray before = digest(path);
 
         auto control = std::make_unique<DataControl>();

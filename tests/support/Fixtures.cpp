@@ -102,6 +102,14 @@ QString corruptedCopy(const QString& source, const QString& target) {
     return writeFile(target, bytes);
 }
 
+QString damagedCopy(const QString& source, const QString& target, int page) {
+    QByteArray bytes = readFile(source);
+    const qint64 pageSize = 4096;
+    for (qint64 i = 0; i < pageSize; ++i)
+        bytes[(page - 1) * pageSize + i] = char(0x5A ^ (i & 0x3F));
+    return writeFile(target, bytes);
+}
+
 namespace {
 
 // Runs fn on a connection of its own to the file, as another program would write.
@@ -170,6 +178,38 @@ QString practiceFile(const QString& path, int logs) {
         db.exec(QStringLiteral("DELETE FROM Vellagons WHERE [Indexing Field] % 2 = 0"));
     });
     return path;
+}
+
+QString largeFile(const QString& path) {
+    newDatabase(path);
+    execRaw(path,
+            {QStringLiteral(
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 17000) "
+                 "INSERT INTO Vellagons (Client, Vellagon, [Beginning Time]) SELECT 'Client ' || "
+                 "(i % 7), printf('%.*c', 2000, char(97 + i % 26)), datetime('2024-01-01', "
+                 "printf('+%d minutes', i)) FROM n"),
+             QStringLiteral("INSERT INTO [Active Clients] ([Client Last Name], [Client First "
+                            "Name]) VALUES ('Zeller', 'Ann'), ('Abbot', 'Ben')")});
+    if (QFileInfo(path).size() <= 32 * 1024 * 1024)
+        qFatal("%s is not larger than 32 MB", qPrintable(path));
+    return path;
+}
+
+int pageOf(const QString& path, const QString& table, const QString& which) {
+    // The path of a page in its b-tree sorts as its rows do.
+    const QString order =
+        which == QLatin1String("last") ? QStringLiteral("path DESC") : QStringLiteral("path");
+    const int offset = which == QLatin1String("middle") ? 20 : 0;
+    const int page = Database::open(path)
+                         .scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND "
+                                                "pagetype = 'leaf' ORDER BY %1 LIMIT 1 OFFSET %2")
+                                     .arg(order)
+                                     .arg(offset),
+                                 {table})
+                         .toInt();
+    if (page <= 0)
+        qFatal("no %s page of %s", qPrintable(which), qPrintable(table));
+    return page;
 }
 
 QString contents(const QString& path) {

@@ -31,6 +31,16 @@ QString freshCopy(const QString& source, const QString& target);
 QString truncatedCopy(const QString& source, const QString& target, qint64 bytes);
 // A copy of a database file with a page in its middle overwritten with junk.
 QString corruptedCopy(const QString& source, const QString& target);
+// A practice file larger than the 32 MB that are checked page by page at open, so that damage
+// in it shows only where the engine meets it: 17,000 logs of long notes, one a minute from
+// 1/1/2024 on, and two active clients.
+QString largeFile(const QString& path);
+// The page of a table (or an index) that holds its first row ("first"), a row in its middle
+// ("middle", the 21st page of rows) or its last row ("last"), where a read or a write of that
+// row meets it.
+int pageOf(const QString& path, const QString& table, const QString& which);
+// A copy of a database file with one page (numbered from 1) overwritten with junk.
+QString damagedCopy(const QString& source, const QString& target, int page);
 // Runs statements on a file through the engine directly (bypassing the program's checks).
 void execRaw(const QString& path, const QStringList& statements);
 // Runs one statement on a file as execRaw does, once for each list of values (bound to its
