@@ -90,6 +90,29 @@ private Q_SLOTS:
         Database::open(path).exec("DELETE FROM Projects");
     }
 
+    // A file attached to another's connection, to be read there, is judged on its own: damage
+    // met when it is attached is its own, and the window that writes it learns of it.
+    void damageMetAttachingAFileIsThatFiles() {
+        const QString folder = TestSupport::newFolder();
+        const Database own = Database::open(Fixtures::newDatabase(folder + "/own.mdb"));
+        const QString path = Fixtures::newDatabase(folder + "/other.mdb");
+        const Database window = Database::open(path);
+        const Database reader = Database::openReadOnly(path);
+        // Another program damages its tables' list after it was opened.
+        QByteArray bytes = Fixtures::readFile(path);
+        for (int i = 100; i < 4096; ++i)
+            bytes[i] = char(0x5A ^ (i & 0x3F));
+        Fixtures::writeFile(path, bytes);
+
+        QCOMPARE(failure([&] { own.attachReadOnly(reader, "other"); }),
+                 damagedPrefix(path) + ": database disk image is malformed.  Open a backup copy "
+                                       "of it instead; Vellagon does not write into a damaged "
+                                       "file.");
+        QVERIFY(
+            failure([&] { window.exec("DELETE FROM Projects"); }).startsWith(damagedPrefix(path)));
+        QCOMPARE(failure([&] { own.exec("DELETE FROM Projects"); }), "(no failure)");
+    }
+
     void smallFilesAreCheckedWholeAtOpen() {
         const QString good = Fixtures::practiceFile(TestSupport::newFolder() + "/small.mdb");
         const QString path = Fixtures::corruptedCopy(good, TestSupport::newFolder() + "/bad.mdb");

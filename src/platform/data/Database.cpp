@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
@@ -68,6 +69,17 @@ QString damagedMessage(const QString& path, const QString& reason) {
     return QStringLiteral("The file %1 is damaged: %2.  Open a backup copy of it instead; "
                           "Vellagon does not write into a damaged file.")
         .arg(quotedPath(path), reason);
+}
+
+QString damagedMessage(const QStringList& paths, const QString& reason) {
+    if (paths.size() == 1)
+        return damagedMessage(paths.first(), reason);
+    QStringList quoted;
+    for (const QString& path : paths)
+        quoted << quotedPath(path);
+    return QStringLiteral("The files %1 are damaged: %2.  Open backup copies of them instead; "
+                          "Vellagon does not write into a damaged file.")
+        .arg(quoted.join(QStringLiteral(" and ")), reason);
 }
 
 QString inUseMessage(const QString& path, const QString& engineReason) {
@@ -257,6 +269,9 @@ QString fileUri(const QString& canonical) {
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(canonical, "/"));
 }
 
+// Tells the connection that writes a file, when one has it open, of damage met in it by another.
+void learnDamage(const QString& path, const QString& reason, const Database::Connection* from);
+
 } // namespace
 
 struct Database::Connection {
@@ -270,6 +285,8 @@ struct Database::Connection {
     QHash<QString, QSqlQuery> preparedWrites;
     // Why the file is damaged, once the engine met damage in it ("" while it is whole).
     QString damage;
+    // The other files attached for reading (Attachment), by schema name.
+    QMap<QString, QString> attached;
     // Statements run through the engine's own calls, prepared once; never left open.
     QHash<QString, sqlite3_stmt*> statements;
     // The statement that holds a read open (Database::read), kept apart from the cache above so
@@ -303,6 +320,59 @@ struct Database::Connection {
         damage = reason;
         recordDamage(path, reason);
         QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only=1"));
+        // A file read on a connection of its own, or attached to another, may be the file of a
+        // window: that window writes it no more either.
+        learnDamage(path, reason, this);
+    }
+
+    // Whether the engine's check finds damage in one file of this connection: "main", or the
+    // schema of an attached one.
+    bool failsCheck(const QString& schema) const {
+        const QByteArray sql = QStringLiteral("PRAGMA %1.quick_check(1)")
+                                   .arg(RecordSource::quoteName(schema))
+                                   .toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v2(handle, sql.constData(), -1, &statement, nullptr);
+        bool damaged = false;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(statement);
+            damaged = rc == SQLITE_ROW &&
+                      qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                              "ok") != 0;
+        }
+        sqlite3_finalize(statement);
+        return damaged || (rc & 0xff) == Corrupt || (rc & 0xff) == NotADatabase;
+    }
+
+    // Marks the damage that a statement met, and says where it is. A statement that also reads
+    // an attached file may have met it in either file, and the engine does not say in which:
+    // each is checked, and only those that fail the check are marked, so that a healthy file
+    // stays writable. When no check finds it, every file the statement read is taken as damaged.
+    QString damageMet(const QString& reason) {
+        if (attached.isEmpty()) {
+            markDamaged(reason);
+            return damagedMessage(path, damage);
+        }
+        QList<std::pair<QString, QString>> files{{QStringLiteral("main"), path}};
+        for (auto it = attached.cbegin(); it != attached.cend(); ++it)
+            files.append({it.key(), it.value()});
+        QStringList damaged;
+        for (const auto& [schema, file] : std::as_const(files))
+            if (failsCheck(schema))
+                damaged << file;
+        if (damaged.isEmpty())
+            for (const auto& file : std::as_const(files))
+                damaged << file.second;
+        for (const QString& file : std::as_const(damaged)) {
+            if (file == path) {
+                markDamaged(reason);
+            } else {
+                // Attached for reading only: nothing writes it on this connection.
+                recordDamage(file, reason);
+                learnDamage(file, reason, this);
+            }
+        }
+        return damagedMessage(damaged, reason);
     }
 
     // Raises the engine's refusal of a statement in words that name the file and its cause.
@@ -317,8 +387,7 @@ struct Database::Connection {
             ::fail(inUseMessage(path, text), AppError::EngineError);
         case Corrupt:
         case NotADatabase:
-            markDamaged(text);
-            ::fail(damagedMessage(path, damage), AppError::EngineError);
+            ::fail(damageMet(text), AppError::EngineError);
         case ReadOnly:
             if (!damage.isEmpty())
                 ::fail(damagedMessage(path, damage), AppError::EngineError);
@@ -364,6 +433,11 @@ std::shared_ptr<Database::Connection> connectionOn(const QString& canonical) {
         if (auto conn = entry.lock(); conn && conn->identity == identity)
             return conn;
     return {};
+}
+
+void learnDamage(const QString& path, const QString& reason, const Database::Connection* from) {
+    if (auto conn = connectionOn(path); conn && conn.get() != from)
+        conn->markDamaged(reason);
 }
 } // namespace
 
@@ -1180,8 +1254,19 @@ QString Database::textLeft(const QString& text, qsizetype n) {
 Database::Attachment Database::attachReadOnly(const Database& other, const QString& schema) const {
     if (!m_conn || !other.m_conn)
         fail(QStringLiteral("No database is open."), AppError::EngineError);
-    exec(QStringLiteral("ATTACH DATABASE ? AS ") + RecordSource::quoteName(schema),
-         {fileUri(other.path()) + QStringLiteral("?mode=ro")});
+    QSqlQuery attach(m_conn->db);
+    if (!attach.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + RecordSource::quoteName(schema)))
+        m_conn->fail(attach.lastError());
+    attach.addBindValue(fileUri(other.path()) + QStringLiteral("?mode=ro"));
+    if (!attach.exec()) {
+        // Attaching reads the other file alone: damage met there is that file's, said in the
+        // engine's words for it (the error's own text names the file's address).
+        const QSqlError error = attach.lastError();
+        if (const int code = engineCode(error); code == Corrupt || code == NotADatabase)
+            other.m_conn->fail(code, QString::fromUtf8(sqlite3_errstr(code)));
+        m_conn->fail(error);
+    }
+    m_conn->attached.insert(schema, other.path());
     Attachment attachment;
     attachment.m_conn = m_conn;
     attachment.m_schema = schema;
@@ -1193,8 +1278,9 @@ void Database::Attachment::detach() {
         return;
     // Fails only while a statement still reads the file; the connection then keeps it until
     // it closes, which harms nothing.
-    QSqlQuery(m_conn->db)
-        .exec(QStringLiteral("DETACH DATABASE ") + RecordSource::quoteName(m_schema));
+    if (QSqlQuery(m_conn->db)
+            .exec(QStringLiteral("DETACH DATABASE ") + RecordSource::quoteName(m_schema)))
+        m_conn->attached.remove(m_schema);
     m_conn.reset();
 }
 

@@ -235,7 +235,10 @@ public:
         std::shared_ptr<Connection> m_conn;
         QString m_schema;
     };
-    // Throws AppError when the engine refuses.
+    // Throws AppError when the engine refuses. Damage that a statement meets on this
+    // connection is named for the file that has it, this one or an attached one (each is
+    // checked, as the engine does not say which): only that file is written no more, also by
+    // a handle that has it open for writing; the other stays writable.
     Attachment attachReadOnly(const Database& other, const QString& schema) const;
 
     // Drops this handle's share of the connection.
