@@ -330,11 +330,15 @@ private Q_SLOTS:
         const QString path = Fixtures::newDatabase(folder + "/practice.mdb");
         setting("DefaultLogFile", "Default Log File", path);
         const FileOps::WorkFile live(folder + "/other.mdb"); // a transfer at work
-        const QStringList notOurs{".practice.mdb.tmp-0123ABCD", "practice.mdb.tmp-0123abcd",
-                                  ".practice.mdb.tmp-0123abc", ".practice.mdb.tmp-0123abcd.bak",
-                                  ".tmp-0123abcd"};
-        for (const QString& name : notOurs)
-            Fixtures::writeFile(folder + '/' + name, "someone's");
+        // What a killed transfer leaves, under names that are not quite a work file's: only the
+        // name keeps them.
+        const QStringList notOurs{".practice.mdb.tmp-0123ABCD",     "practice.mdb.tmp-0123abcd",
+                                  ".practice.mdb.tmp-0123abc",      ".practice.mdb.tmp_0123abcd",
+                                  ".practice.mdb.tmp-0123abcd.bak", ".tmp-0123abcd"};
+        for (const QString& name : notOurs) {
+            Fixtures::writeFile(folder + '/' + name, Fixtures::halfBuiltDatabase());
+            Fixtures::writeFile(folder + '/' + name + "-journal", Fixtures::hotJournal());
+        }
         // A user's file under a work name is no leftover: its content is not the engine's, nor
         // is an empty file the engine's without the mark of a work file.
         const QString users = ".report.txt.tmp-0123abcd";
@@ -355,8 +359,12 @@ private Q_SLOTS:
         QCOMPARE(Fixtures::workFiles(folder),
                  QStringList({usersEmpty, QFileInfo(live.path()).fileName(), users}));
         QCOMPARE(Fixtures::workFiles(ProgramFolder::path()), QStringList({usersEmpty, users}));
-        for (const QString& name : notOurs)
-            QCOMPARE(Fixtures::readFile(folder + '/' + name), QByteArray("someone's"));
+        for (const QString& name : notOurs) {
+            QVERIFY2(Fixtures::readFile(folder + '/' + name) == Fixtures::halfBuiltDatabase(),
+                     qPrintable(name));
+            QVERIFY2(Fixtures::readFile(folder + '/' + name + "-journal") == Fixtures::hotJournal(),
+                     qPrintable(name));
+        }
         QCOMPARE(Fixtures::readFile(folder + '/' + users), QByteArray("Dear Mr. Smith,\n"));
         QCOMPARE(openChildWindows().size(), 2);
     }

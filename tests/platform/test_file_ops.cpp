@@ -199,28 +199,36 @@ private Q_SLOTS:
     }
 
     // What a killed program left goes; a work file that a process holds, and everything that is
-    // not exactly a work file, stays.
+    // not exactly a work file, stays. The names are written out here: a wrong name rule must not
+    // agree with the test.
     void onlyWorkFilesThatNoProcessHoldsAreRemoved() {
-        const QString stale = Fixtures::newDatabase(m_folder + "/.a.mdb.tmp-0000beef");
-        Fixtures::writeFile(stale + "-journal", Fixtures::hotJournal());
+        const QStringList stale{".a.mdb.tmp-0000beef", ".Practice 2025.mdb.tmp-9abcdef1",
+                                ".x.tmp-12345678"};
+        for (const QString& name : stale) {
+            databaseAt(m_folder + '/' + name);
+            Fixtures::writeFile(m_folder + '/' + name + "-journal", Fixtures::hotJournal());
+        }
         const QString orphan =
             Fixtures::writeFile(m_folder + "/.b.mdb.tmp-12345678-journal", Fixtures::hotJournal());
-        const QString elsewhere = Fixtures::newDatabase(m_folder + "/.c.mdb.tmp-0badcafe");
+        const QString elsewhere = databaseAt(m_folder + "/.c.mdb.tmp-0badcafe");
         Fixtures::writeFile(elsewhere + "-journal", Fixtures::hotJournal());
         const LockHolder otherInstance(elsewhere);
         // A file this process has open is never probed: closing the probe would drop the
         // engine's locks on it.
-        const QString here = Fixtures::newDatabase(m_folder + "/.d.mdb.tmp-00c0ffee");
+        const QString here = databaseAt(m_folder + "/.d.mdb.tmp-00c0ffee");
         const Database open = Database::open(here);
-        const QStringList notOurs{".a.mdb.tmp-0000BEEF",
-                                  "a.mdb.tmp-0000beef",
-                                  ".a.mdb.tmp-0000bee",
-                                  ".a.mdb.tmp-0000beef~",
-                                  "a.mdb",
-                                  ".tmp-0000beef"};
-        const QByteArray database = Fixtures::readFile(stale);
-        for (const QString& name : notOurs)
+        // The engine's content under names that are not quite a work file's: only the name
+        // keeps them.
+        const QStringList notOurs{
+            ".a.mdb.tmp-0000BEEF",  "a.mdb.tmp-0000beef",   ".a.mdb.tmp-0000bee",
+            ".a.mdb.tmp-0000beef0", ".a.mdb.tmp-0000beeg",  ".a.mdb.tmp_0000beef",
+            ".a.mdb-tmp-0000beef",  ".a.mdb.tmp-0000beef~", "a.mdb",
+            ".tmp-0000beef"};
+        const QByteArray database = databaseBytes();
+        for (const QString& name : notOurs) {
             Fixtures::writeFile(m_folder + '/' + name, database);
+            Fixtures::writeFile(m_folder + '/' + name + "-journal", Fixtures::hotJournal());
+        }
         // A folder or a link under a work name is no work file either; a link's file stays.
         QVERIFY(QDir().mkpath(m_folder + "/.e.mdb.tmp-0000abcd"));
         QVERIFY(QFile::link(m_folder + "/a.mdb", m_folder + "/.f.mdb.tmp-0000abcd"));
@@ -232,15 +240,21 @@ private Q_SLOTS:
 
         FileOps::removeStaleWorkFiles(m_folder);
 
-        QVERIFY(!QFileInfo::exists(stale));
-        QVERIFY(!QFileInfo::exists(stale + "-journal"));
+        for (const QString& name : stale) {
+            QVERIFY2(!QFileInfo::exists(m_folder + '/' + name), qPrintable(name));
+            QVERIFY2(!QFileInfo::exists(m_folder + '/' + name + "-journal"), qPrintable(name));
+        }
         QVERIFY(!QFileInfo::exists(orphan));
         QVERIFY(Fixtures::readFile(elsewhere).startsWith("SQLite format 3"));
         QCOMPARE(Fixtures::readFile(elsewhere + "-journal"), Fixtures::hotJournal());
         QVERIFY(QFileInfo::exists(here));
         QVERIFY(open.hasTable("Projects"));
-        for (const QString& name : notOurs)
-            QCOMPARE(Fixtures::readFile(m_folder + '/' + name), database);
+        for (const QString& name : notOurs) {
+            QVERIFY2(Fixtures::readFile(m_folder + '/' + name) == database, qPrintable(name));
+            QVERIFY2(Fixtures::readFile(m_folder + '/' + name + "-journal") ==
+                         Fixtures::hotJournal(),
+                     qPrintable(name));
+        }
         QVERIFY(QFileInfo(m_folder + "/.e.mdb.tmp-0000abcd").isDir());
         QVERIFY(QFileInfo(m_folder + "/.f.mdb.tmp-0000abcd").isSymLink());
         QVERIFY(!QFileInfo::exists(m_folder + "/.h.mdb.tmp-0000abcd"));
