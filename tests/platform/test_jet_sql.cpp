@@ -233,7 +233,7 @@ private Q_SLOTS:
                          "2005-13-05 00:00:00", "100", "<null>", "", "1,234.5", "100.00", "7"}));
     }
 
-    // IIf is the engine's own iif: a Null condition takes the false branch, as in Jet.
+    // IIf is the engine's own iif: a Null condition takes the false branch.
     void isNullAndIIf() {
         const QStringList v =
             row("SELECT IsNull(NULL), IsNull(''), ISNULL(0), IIF(NULL, 'a', 'b'), "
@@ -268,7 +268,7 @@ private Q_SLOTS:
                  (QStringList{"Brown, Al", "Acme, Inc", "O'Neil, Pat", "100%_Corp", "Acme, Inc"}));
         QCOMPARE(logs(select + "WHERE Client Like '" + q("O'Neil, Pat") + "' " + byTime),
                  QStringList{"O'Neil, Pat"});
-        // The worked example: the employee with a month's range, Jet's case-blind match.
+        // The employee with a month's range, matched without regard to case.
         QCOMPARE(column(select + "WHERE Employee Like 'Smith, Jo' AND [Beginning Time] BETWEEN " +
                             "#7/24/2005# AND #8/24/2005# " + byTime,
                         "Project"),

@@ -17,8 +17,8 @@ const QString Money = "\"$\"#,##0.00";
 
 } // namespace
 
-// The values as the program knew them: Format, CStr, the reading of dates and numbers, VB's
-// trims, line breaks and the stored form of dates.
+// The values as the program shows and reads them: Format, CStr, the reading of dates and
+// numbers, the trims of spaces, line breaks and the stored form of dates.
 class TestValues : public QObject {
     Q_OBJECT
 

@@ -3,9 +3,10 @@
 #include <QString>
 #include <exception>
 
-// A failure that a command's error handler reports: a number and a description, as the
-// original program's error object carried them. Engine errors, file errors and a cancelled
-// file dialog all travel as an AppError up to the handler of the command that caused them.
+// A failure that a command's error handler reports: a number, by which a handler tells a kind
+// of failure (a cancelled dialog) from the others, and a description, which its message shows.
+// Engine errors, file errors and a cancelled file dialog all travel as an AppError up to the
+// handler of the command that caused them.
 class AppError : public std::exception {
 public:
     // Raised by a file or font dialog closed with Cancel when its cancel error is on.

@@ -234,7 +234,7 @@ QString Currency::toString() const {
 }
 
 QString Currency::format() const {
-    // The minus stands before the "$", as the original display put it.
+    // The minus stands first ("-$12.50"): a negative amount shows as one at its first sign.
     const quint64 cents = magnitude(roundedToCents().m_raw) / 100;
     return (m_raw < 0 ? QStringLiteral("-$") : QStringLiteral("$")) + grouped(cents / 100) + u'.' +
            QString::number(cents % 100).rightJustified(2, u'0');

@@ -27,13 +27,13 @@ class TableRows;
 // and cannot be changed. No statement stays open between calls, so the control never blocks
 // another writer.
 //
-// Position rules follow ADO's recordset: an empty set is at BOF and at EOF; MoveNext past the
+// Positions: an empty set is at BOF and at EOF; MoveNext past the
 // last row gives EOF and no current row, MovePrevious before the first gives BOF; after Delete
 // there is no current row until the next move, which goes on from where the deleted row stood.
 class DataControl : public QObject {
     Q_OBJECT
 public:
-    // Why a move happened (ADO's EventReasonEnum).
+    // Why a move happened; the windows' move handlers tell their cases by these numbers.
     enum EventReason {
         adRsnAddNew = 1,
         adRsnDelete = 2,
@@ -51,9 +51,9 @@ public:
         adRsnMovePrevious = 14,
         adRsnMoveLast = 15
     };
-    // AbsolutePosition when there is no current row (ADO's PositionEnum).
+    // AbsolutePosition when there is no current row.
     enum Position { adPosUnknown = -1, adPosBOF = -2, adPosEOF = -3 };
-    // Error numbers of the recordset's own refusals (ADO's).
+    // Error numbers of the recordset's own refusals, which its error signal carries.
     enum Error {
         NoCurrentRecord = 3021, // a move past BOF/EOF, or a change without a current row
         InvalidArgument = 3001, // a position out of range, a bookmark not in the set

@@ -7,7 +7,8 @@
 // through here, so that tests can answer them with a script (see setAnswerer).
 namespace Dialogs {
 
-// Message box styles, combined by adding, as the original program wrote them.
+// Message box styles: the buttons, an icon and the default button, added into one number
+// (vbYesNo + vbQuestion).
 enum Style : int {
     vbOKOnly = 0,
     vbOKCancel = 1,
@@ -46,7 +47,7 @@ enum FileFlag : int {
 struct FileRequest {
     enum Mode { Open, Save };
     QString title;
-    // "Description|pattern|Description|pattern", as the original program gave it.
+    // "Description|pattern|Description|pattern": each file type the dialog offers, in order.
     QString filter;
     int filterIndex = 1;
     QString defaultExt;
@@ -84,7 +85,8 @@ int msgBox(const QString& prompt, int style = vbOKOnly, const QString& title = {
 // An input box; returns the typed text, or nothing when cancelled.
 std::optional<QString> inputBoxOrCancel(const QString& prompt, const QString& title = {},
                                         const QString& defaultText = {});
-// An input box that returns "" when cancelled, as the original's did.
+// An input box that returns "" when cancelled, for the commands that treat Cancel as an empty
+// answer.
 QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 
 // A file dialog; returns the chosen path. Cancel throws AppError::cancelled() when the

@@ -73,8 +73,8 @@ void formatFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     });
 }
 
-// CStr of Null is an error in the original engine; here it gives Null, so that a test such
-// as "IsNull(x) OR CStr(x) = ''" holds whichever side the engine evaluates first.
+// CStr of Null gives Null rather than an error, so that a test such as
+// "IsNull(x) OR CStr(x) = ''" holds whichever side the engine evaluates first.
 void cstrFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] {
         if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
@@ -104,7 +104,8 @@ QString plusText(sqlite3_value* v) {
     }
 }
 
-// Jet's "+": Null when either side is Null, the sum of two numbers, else the two texts joined.
+// The statements' "+": Null when either side is Null, the sum of two numbers, else the two texts
+// joined.
 void plusFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] {
         sqlite3_value* a = argv[0];

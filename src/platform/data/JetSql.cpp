@@ -92,14 +92,14 @@ QString joined(const Units& units, size_t from, size_t to) {
     return text;
 }
 
-// Whether a one-character class such as [%], [_] or [[] (Jet's way of writing a literal
-// character in a LIKE pattern) starts at i.
+// Whether a one-character class such as [%], [_] or [[] (the statements' way of writing a
+// literal character in a LIKE pattern) starts at i.
 bool isClass(const QString& pattern, qsizetype i) {
     return pattern[i] == QLatin1Char('[') && i + 2 < pattern.size() &&
            pattern[i + 1] != QLatin1Char(']') && pattern[i + 2] == QLatin1Char(']');
 }
 
-// SQLite's LIKE takes an escape character instead of Jet's classes. A pattern without such a
+// SQLite's LIKE takes an escape character instead of such classes. A pattern without such a
 // class is kept as it stands. A "[" that opens no one-character class stays a literal "[".
 QString likePattern(const QString& pattern, bool& escaped) {
     escaped = false;
@@ -141,9 +141,9 @@ std::optional<QString> exactText(const QString& pattern) {
 }
 
 // LIKE followed by a literal that is the whole pattern. A pattern without wildcards becomes
-// an equality without regard to case, as Jet compared, so that an index on the field serves
-// it (the engine walks a LIKE through whatever index gives the order). Any other pattern
-// gets SQLite's escapes in place of Jet's classes.
+// an equality without regard to case, as every comparison of the program's texts is, so that
+// an index on the field serves it (the engine walks a LIKE through whatever index gives the
+// order). Any other pattern gets SQLite's escapes in place of the classes.
 void translateLikePatterns(Units& units) {
     const auto nextSignificant = [&](size_t i) {
         while (i < units.size() && units[i].kind == TokenKind::Space)
@@ -224,9 +224,9 @@ QString foldAdditive(const Units& units) {
     return result;
 }
 
-// A run of units between two boundaries. Jet's "&" binds looser than "+", "*" and the rest,
-// SQLite's "||" tighter than all of them, so an operand of "&" that is more than one unit
-// is put in parentheses.
+// A run of units between two boundaries. The statements' "&" binds looser than "+", "*" and the
+// rest, SQLite's "||" tighter than all of them, so an operand of "&" that is more than one unit is
+// put in parentheses.
 QString translateSegment(const Units& units) {
     size_t first = 0;
     size_t last = units.size();

@@ -13,8 +13,9 @@ namespace {
     throw AppError(AppError::EngineError, description);
 }
 
-// Jet reads a date literal as month/day/year, with an optional time of day in 12- or 24-hour
-// form. Two-digit years fall in 1930 to 2029, as Jet places them.
+// A date literal reads as month/day/year, with an optional time of day in 12- or 24-hour
+// form. Two-digit years fall in 1930 to 2029, the years that statements and stored texts
+// written with two-digit years mean.
 QString storedDate(const QString& content) {
     static const QRegularExpression form(
         QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4}|\\d{2})"

@@ -14,7 +14,7 @@ enum class TokenKind {
     Number,    // digits, decimal point, exponent; True and False arrive as 1 and 0
     Date,      // a #date# literal, already turned into the stored text form
     Parameter, // ?
-    Dot,       // the "." or Jet's "!" between a table and its field
+    Dot,       // the "." or "!" between a table and its field
     Operator,  // + - * / & = <> < > <= >= and the like
     Open,
     Close,

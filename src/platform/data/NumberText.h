@@ -18,9 +18,10 @@ struct Decimal {
     bool isZero() const { return digits.empty(); }
 };
 
-// A finite double with the given number of significant digits (15 is what the original program
-// showed of a double, 7 of a single), rounded to nearest; with 0 the shortest digits that read
-// back as the same double.
+// A finite double with the given number of significant digits (15 for a double, 7 for a
+// single: the figures the file's fields carry, and few enough that a stored 0.1 shows as 0.1,
+// not as the tail of its binary form), rounded to nearest; with 0 the shortest digits that
+// read back as the same double.
 Decimal fromDouble(double value, int significant);
 Decimal fromInteger(long long value);
 

@@ -5,9 +5,10 @@
 #include <QVariant>
 #include <optional>
 
-// Text forms of values as the original program produced them: the Format function for the
-// patterns the program uses, CStr, and the reverse conversions. English month and day names
-// and the M/d/yyyy date order, whatever the machine's locale.
+// Text forms of values: the Format function for the patterns the program uses, CStr, and the
+// reverse conversions. English month and day names and the M/d/yyyy date order, whatever the
+// machine's locale, so that printouts, stored texts and the statements' date literals read the
+// same on every desktop.
 namespace VbFormat {
 
 // Format(value, pattern): numbers with "0", "#", ".", "," and literals ("##.0",

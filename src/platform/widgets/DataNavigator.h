@@ -9,10 +9,10 @@ class QLabel;
 class QToolButton;
 
 // The visible part of a data control: first, previous, next and last buttons around its
-// caption. Like the original control, a step past either end comes back to the first or the
-// last row (after the move has been reported), a step on an empty set is reported as a move
-// that finds no row, and an error of its own moves (a refused write, say) is shown in a
-// message box after the control's error signal has been handled.
+// caption. A step past either end comes back to the first or the last row (after the move has
+// been reported), so that the buttons never leave the window without a record, a step on an empty
+// set is reported as a move that finds no row, and an error of its own moves (a refused write, say)
+// is shown in a message box after the control's error signal has been handled.
 class DataNavigator : public QWidget {
     Q_OBJECT
 public:
