@@ -400,6 +400,43 @@ private Q_SLOTS:
         QCOMPARE(displayCount(), 3);
     }
 
+    // A file in a network folder opens, with a note the first time in the run, whatever its
+    // name; each such file gets its own note, a local file none.
+    void aFileInANetworkFolderIsNotedOnceARun() {
+        ScriptedDialogs dialogs;
+        const Fixtures::NetworkFolder share(m_folder + "/share");
+        const QString shared = Fixtures::newDatabase(m_folder + "/share/practice.mdb");
+        const QString link = Fixtures::hardLink(shared, m_folder + "/share/link.mdb");
+        const QString made = m_folder + "/share/made.mdb";
+        const QString local = Fixtures::newDatabase(m_folder + "/local.mdb");
+        const auto note = [](const QString& path) {
+            return "The file \"" + path +
+                   "\" lies in a network folder, where the locks that keep two writers apart do "
+                   "not hold: if two computers write to it at the same time, the file can be "
+                   "damaged. Use it from one computer at a time, or keep it on this computer's "
+                   "own disk.";
+        };
+        for (const QString& path : {shared, shared, link, local})
+            dialogs.answerFile(path);
+        for (int i = 0; i < 4; ++i)
+            OpenDatabaseFile();
+        QCOMPARE(dialogs.messages(),
+                 QStringList({note(shared), shared + " has successfully been opened",
+                              shared + " has successfully been opened",
+                              link + " has successfully been opened",
+                              local + " has successfully been opened"}));
+        QCOMPARE(dialogs.shown().at(1).kind, ScriptedDialogs::Shown::Message);
+        QCOMPARE(dialogs.shown().at(1).style, int(Dialogs::vbExclamation));
+        QCOMPARE(displayCount(), 5);
+
+        dialogs.clear();
+        dialogs.answerFile(made);
+        NewDatabaseFile();
+        QCOMPARE(dialogs.messages(),
+                 QStringList({note(made),
+                              "Your new database, " + made + ", has successfully been created."}));
+    }
+
     void openFileFailuresOpenAndRecordNothing_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("cancel") << "cancel";

@@ -46,6 +46,16 @@ QString over() {
     return mainDrawn.drawn ? QStringLiteral("over the drawn main window") : QStringLiteral("alone");
 }
 
+// Notes for each message box whether the main window had been drawn.
+class DrawnDialogs : public ScriptedDialogs {
+public:
+    QStringList whence;
+    int msgBox(const QString& prompt, int style, const QString& title) override {
+        whence << over();
+        return ScriptedDialogs::msgBox(prompt, style, title);
+    }
+};
+
 QStringList captions(const QList<ChildWindow*>& windows) {
     QStringList result;
     for (ChildWindow* w : windows)
@@ -230,6 +240,23 @@ private Q_SLOTS:
         QCOMPARE(captions(openChildWindows()),
                  QStringList({"Data entry form 1", "Display form 1"}));
         QCOMPARE(mainLists().List1[MainLists::Rates].listCount(), 15);
+    }
+
+    // A file in a network folder is used, with a note over the drawn main window; the windows
+    // opened on it later say nothing more.
+    void aStartUpFileInANetworkFolderIsNotedOnce() {
+        const QString share = TestSupport::newFolder();
+        const Fixtures::NetworkFolder network(share);
+        const QString path = Fixtures::newDatabase(share + "/practice.mdb");
+        setting("DefaultLogFile", "Default Log File", path);
+        DrawnDialogs dialogs;
+        frmMain* main = start();
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.lastMessage().startsWith("The file \"" + path + "\" lies in a network"));
+        QCOMPARE(dialogs.whence, QStringList{"over the drawn main window"});
+        main->mnuMDisplay_Click();
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(openChildWindows().size(), 3);
     }
 
     // A file that is not quite the program's (another program's, or one that lacks a table) is

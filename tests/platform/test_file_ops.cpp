@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "platform/data/Database.h"
 #include "platform/data/FileOps.h"
+#include "platform/data/FileSystems.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,6 +171,46 @@ private Q_SLOTS:
         QVERIFY(FileOps::sameFile(missing, m_folder + "/sub/../missing.mdb"));
         QVERIFY(!FileOps::sameFile(missing, file));
         QVERIFY(!FileOps::sameFile(QString(), QString()));
+    }
+
+    // A file system is known by statfs's type; one in user space by its mount's type too, as
+    // the same number serves sshfs and a local NTFS disk.
+    void networkFileSystemsAreKnownByTheirType_data() {
+        QTest::addColumn<quint32>("magic");
+        QTest::addColumn<QByteArray>("mountType");
+        QTest::addColumn<bool>("network");
+        const quint32 fuse = 0x65735546;
+        QTest::newRow("NFS") << 0x6969u << QByteArray("nfs4") << true;
+        QTest::newRow("SMB") << 0x517Bu << QByteArray() << true;
+        QTest::newRow("CIFS") << 0xFF534D42u << QByteArray("cifs") << true;
+        QTest::newRow("SMB2") << 0xFE534D42u << QByteArray("smb3") << true;
+        QTest::newRow("9P") << 0x01021997u << QByteArray("9p") << true;
+        QTest::newRow("sshfs") << fuse << QByteArray("fuse.sshfs") << true;
+        QTest::newRow("GNOME's shares") << fuse << QByteArray("fuse.gvfsd-fuse") << true;
+        QTest::newRow("NTFS disk") << fuse << QByteArray("fuseblk") << false;
+        QTest::newRow("sshfs by name alone") << 0xEF53u << QByteArray("fuse.sshfs") << false;
+        QTest::newRow("ext4") << 0xEF53u << QByteArray("ext4") << false;
+        QTest::newRow("tmpfs") << 0x01021994u << QByteArray("tmpfs") << false;
+        QTest::newRow("overlay") << 0x794C7630u << QByteArray("overlay") << false;
+        QTest::newRow("btrfs") << 0x9123683Eu << QByteArray("btrfs") << false;
+    }
+    void networkFileSystemsAreKnownByTheirType() {
+        QFETCH(quint32, magic);
+        QFETCH(QByteArray, mountType);
+        QFETCH(bool, network);
+        QCOMPARE(FileSystems::isNetwork({magic, mountType}), network);
+    }
+
+    // The tests' own folders lie on a local disk; a file yet to be made is judged by its folder.
+    void aLocalFolderIsNoNetworkFolder() {
+        const QString file = Fixtures::newDatabase(m_folder + "/a.mdb");
+        for (const QString& path : {file, m_folder + "/new.mdb"}) {
+            const std::optional<FileSystems::Type> type = FileSystems::typeOf(path);
+            QVERIFY(type && type->magic != 0);
+            QVERIFY(!FileSystems::onNetwork(path));
+        }
+        QVERIFY(!FileSystems::typeOf(m_folder + "/gone/new.mdb"));
+        QVERIFY(!FileSystems::onNetwork(m_folder + "/gone/new.mdb"));
     }
 
     // A work file is made empty beside its target under the work name, locked against other

@@ -3,6 +3,7 @@
 #include "core/logic/DatabaseSchema.h"
 #include "core/logic/SqlQuoting.h"
 #include "platform/data/Database.h"
+#include "platform/data/FileSystems.h"
 
 #include <QDir>
 #include <QFile>
@@ -285,6 +286,19 @@ QStringList declinedFileMessages() {
             "The operation was cancelled by the user.  Your file was left exactly as it was; no "
             "bytes were harmed.",
             "The selected file is not a valid Vellagon file.  Please try again."};
+}
+
+NetworkFolder::NetworkFolder(const QString& folder) {
+    const QString inside = QDir(folder).absolutePath() + u'/';
+    FileSystems::setProbe([inside](const QString& path) {
+        constexpr quint32 nfs = 0x6969;
+        constexpr quint32 ext4 = 0xEF53;
+        return FileSystems::Type{QDir(path).absolutePath().startsWith(inside) ? nfs : ext4, {}};
+    });
+}
+
+NetworkFolder::~NetworkFolder() {
+    FileSystems::setProbe(nullptr);
 }
 
 } // namespace Fixtures

@@ -69,4 +69,14 @@ QString sqlite3Tool(const QString& path, const QString& statement);
 // it: the question, the cancellation, the refusal.
 QStringList declinedFileMessages();
 
+// While it lives, the files under a folder lie on NFS as far as the program can tell, and every
+// other file on the local disk (ext4): a network share where none can be mounted.
+class NetworkFolder {
+public:
+    explicit NetworkFolder(const QString& folder);
+    ~NetworkFolder();
+    NetworkFolder(const NetworkFolder&) = delete;
+    NetworkFolder& operator=(const NetworkFolder&) = delete;
+};
+
 } // namespace Fixtures

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "core/logic/LookupLists.h"
+#include "core/logic/NetworkFileNote.h"
 #include "core/logic/ProgramFolder.h"
 #include "core/logic/SharedState.h"
 #include "platform/data/Clock.h"
@@ -60,6 +61,7 @@ QString newFolder() {
 
 void freshProgram() {
     resetSharedState();
+    NetworkFileNote::forget();
     mainLists() = MainLists();
     if (windowsForgotten())
         windowsForgotten()();

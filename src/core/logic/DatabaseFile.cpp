@@ -3,6 +3,7 @@
 #include "DatabaseSchema.h"
 #include "ListTables.h"
 #include "LookupLists.h"
+#include "NetworkFileNote.h"
 #include "ProgramFolder.h"
 #include "SharedState.h"
 #include "platform/data/AppError.h"
@@ -136,7 +137,9 @@ QString refusalMessage(const AppError& error) {
 
 std::optional<Database> acceptDatabaseFile() {
     try {
-        return validateDatabaseOrRefuse();
+        Database file = validateDatabaseOrRefuse();
+        NetworkFileNote::tell(gstrDatabasePath);
+        return file;
     } catch (const AppError& e) {
         Dialogs::msgBox(refusalMessage(e));
         return std::nullopt;

@@ -33,6 +33,7 @@ QString refusalMessage(const AppError& error);
 // The check that every command makes of the file named by gstrDatabasePath before it opens a
 // Display or Data entry window on it, Open File included: validateDatabaseOrRefuse, a refusal
 // told in refusalMessage's words. Nothing when the file is refused: no window may open on it.
+// A file in a network folder is taken, with NetworkFileNote's note the first time in a run.
 // Costs no query on a good file that the program has open.
 std::optional<Database> acceptDatabaseFile();
 

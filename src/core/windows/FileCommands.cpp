@@ -3,6 +3,7 @@
 #include "ChildWindows.h"
 #include "core/logic/DatabaseFile.h"
 #include "core/logic/DatabaseSchema.h"
+#include "core/logic/NetworkFileNote.h"
 #include "core/logic/ProgramFolder.h"
 #include "core/logic/SharedState.h"
 #include "platform/data/AppError.h"
@@ -242,6 +243,7 @@ void NewDatabaseFile() {
         }
         UpdateMostRecentDatabases(gstrDatabasePath);
         busy.reset();
+        NetworkFileNote::tell(gstrDatabasePath);
         Dialogs::msgBox(QStringLiteral("Your new database, ") + gstrDatabasePath +
                         QStringLiteral(", has successfully been created."));
         gstrDatabasePath = saved;

@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "core/logic/DatabaseFile.h"
 #include "core/logic/LookupLists.h"
+#include "core/logic/NetworkFileNote.h"
 #include "core/logic/ProgramFolder.h"
 #include "core/logic/SharedState.h"
 #include "core/logic/StartupSettings.h"
@@ -93,11 +94,14 @@ void frmMain::MDIForm_Load() {
         m_listsFilled = true;
 
         const StartupDialogs& dialogs = startupDialogs();
+        const bool networkNoteDue = NetworkFileNote::due(gstrDatabasePath);
         const bool tipDue = tipsWanted && dialogs.tipOfTheDay;
         const bool introductionDue = (gblnNoClients || gblnNoEmployees) && dialogs.introduction;
         // A dialog at start-up stands over the drawn main window, not alone on the desktop.
-        if (tipDue || introductionDue)
+        if (networkNoteDue || tipDue || introductionDue)
             showAndWaitUntilDrawn(this);
+        if (networkNoteDue)
+            NetworkFileNote::tell(gstrDatabasePath);
         if (tipDue)
             dialogs.tipOfTheDay();
         if (introductionDue)

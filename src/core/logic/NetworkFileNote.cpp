@@ -1,0 +1,44 @@
+#include "NetworkFileNote.h"
+
+#include "platform/data/Dialogs.h"
+#include "platform/data/FileOps.h"
+#include "platform/data/FileSystems.h"
+
+#include <QList>
+
+namespace {
+
+QList<FileOps::FileId>& told() {
+    static QList<FileOps::FileId> files;
+    return files;
+}
+
+} // namespace
+
+namespace NetworkFileNote {
+
+QString text(const QString& path) {
+    return QStringLiteral("The file %1 lies in a network folder, where the locks that keep two "
+                          "writers apart do not hold: if two computers write to it at the same "
+                          "time, the file can be damaged. Use it from one computer at a time, or "
+                          "keep it on this computer's own disk.")
+        .arg(FileOps::quotedPath(path));
+}
+
+bool due(const QString& path) {
+    const std::optional<FileOps::FileId> file = FileOps::fileId(path);
+    return file && !told().contains(*file) && FileSystems::onNetwork(path);
+}
+
+void tell(const QString& path) {
+    if (!due(path))
+        return;
+    told() << *FileOps::fileId(path);
+    Dialogs::msgBox(text(path), Dialogs::vbExclamation);
+}
+
+void forget() {
+    told().clear();
+}
+
+} // namespace NetworkFileNote
