@@ -6,6 +6,7 @@
 #include "core/logic/SharedState.h"
 #include "core/logic/StartupSettings.h"
 #include "core/windows/ChildWindows.h"
+#include "core/windows/FileCommands.h"
 #include "core/windows/Forms.h"
 #include "core/windows/frmMain.h"
 #include "platform/data/Dialogs.h"
@@ -206,10 +207,6 @@ private Q_SLOTS:
                                    << "The selected file is not a valid Vellagon file.  Please "
                                       "try again.\n\n" +
                                           notOurs;
-        const QString gone = TestSupport::newFolder() + "/gone";
-        const QString noFolder = "The folder \"" + gone + "\" does not exist, so the file \"" +
-                                 gone + "/Practice.mdb\" cannot be created there.";
-        QTest::newRow("folder gone") << gone + "/Practice.mdb" << noFolder << noFolder;
     }
     void aBadDatabasePathOpensNoWindowUntilItIsMended() {
         QFETCH(QString, path);
@@ -227,12 +224,10 @@ private Q_SLOTS:
         QVERIFY(openChildWindows().isEmpty());
         QCOMPARE(mainLists().List1[MainLists::Rates].listCount(), 0);
 
+        // A folder stays one; without the text file the commands create the file.
         if (QFileInfo(path).isDir())
-            return; // a folder stays one
-        if (QFileInfo(path).isFile())
-            QFile::remove(path); // the commands then create the file
-        else
-            QDir().mkpath(QFileInfo(path).absolutePath()); // the disk is back
+            return;
+        QFile::remove(path);
         dialogs.clear();
         main->mnuMEnter_Click();
         main->mnuMDisplay_Click();
@@ -240,6 +235,70 @@ private Q_SLOTS:
         QCOMPARE(captions(openChildWindows()),
                  QStringList({"Data entry form 1", "Display form 1"}));
         QCOMPARE(mainLists().List1[MainLists::Rates].listCount(), 15);
+    }
+
+    // A start-up file whose folder is gone (an unplugged disk) is named; then the main window's
+    // Display and Enter data open the default file, whose File menu leads to any other file,
+    // and the file used last opens at the next start. A folder back meanwhile opens its file.
+    void aFileInALostFolderLeadsToTheDefaultFile() {
+        const QString gone = TestSupport::newFolder() + "/gone";
+        const QString lost = gone + "/Practice.mdb";
+        const QString other = Fixtures::newDatabase(TestSupport::newFolder() + "/other.mdb");
+        const QString standIn = ProgramFolder::defaultDatabasePath();
+        setting("DefaultLogFile", "Default Log File", lost);
+        ScriptedDialogs dialogs;
+        frmMain* main = start();
+        QCOMPARE(dialogs.messages(),
+                 QStringList{"Error in main form: The folder \"" + gone +
+                             "\" does not exist, so the file \"" + lost +
+                             "\" cannot be created there.\n\nUntil that folder is back, Display "
+                             "and Enter data open the default file \"" +
+                             standIn +
+                             "\" instead. A Display window's File menu opens or makes any other "
+                             "file, and the file you last work in opens at the next start."});
+        QVERIFY(openChildWindows().isEmpty());
+
+        dialogs.clear();
+        main->mnuMDisplay_Click();
+        QCOMPARE(dialogs.messages(), QStringList());
+        QCOMPARE(captions(openChildWindows()), QStringList{"Display form 1"});
+        QCOMPARE(openChildWindows().first()->path(), standIn);
+        QCOMPARE(mainLists().List1[MainLists::Rates].listCount(), 15);
+        QVERIFY(!QFileInfo::exists(gone));
+
+        // The user opens another file from that window and works in it.
+        openChildWindows().first()->runPrologue();
+        dialogs.answerFile(other);
+        OpenDatabaseFile();
+        QCOMPARE(dialogs.messages(), QStringList{other + " has successfully been opened"});
+        ChildWindow* otherWindow = openChildWindows().last();
+        QCOMPARE(otherWindow->path(), other);
+        otherWindow->runPrologue();
+        closeMain();
+        QCOMPARE(StartupSettings::databasePath(), other);
+
+        resetSharedState();
+        resetChildWindows();
+        dialogs.clear();
+        start();
+        QCOMPARE(dialogs.messages(), QStringList());
+        QCOMPARE(captions(openChildWindows()),
+                 QStringList({"Display form 1", "Data entry form 1"}));
+        QCOMPARE(openChildWindows().first()->path(), other);
+        closeMain();
+
+        // The disk is back before the user turns to the main window.
+        resetSharedState();
+        resetChildWindows();
+        setting("DefaultLogFile", "Default Log File", lost);
+        main = start();
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(QDir().mkpath(gone));
+        main->mnuMEnter_Click();
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(captions(openChildWindows()), QStringList{"Data entry form 1"});
+        QCOMPARE(openChildWindows().first()->path(), lost);
+        QVERIFY(QFileInfo(lost).isFile());
     }
 
     // A file in a network folder is used, with a note over the drawn main window; the windows

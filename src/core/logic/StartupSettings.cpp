@@ -4,8 +4,10 @@
 #include "FontSetting.h"
 #include "ProgramFolder.h"
 #include "SharedState.h"
+#include "platform/data/FileOps.h"
 #include "platform/data/Settings.h"
 
+#include <QFileInfo>
 #include <cmath>
 
 namespace {
@@ -51,6 +53,20 @@ void readFontsCaptionsAndEmployee() {
     gstrDefaultEmployee =
         Settings::value(QStringLiteral("DefaultEmployee"), QStringLiteral("Default Employee"));
     FieldCaptions::read();
+}
+
+std::optional<QString> standInForLostFolder(const QString& path) {
+    const QString defaultPath = ProgramFolder::defaultDatabasePath();
+    if (QFileInfo(QFileInfo(path).absolutePath()).isDir() || FileOps::sameFile(path, defaultPath))
+        return std::nullopt;
+    return defaultPath;
+}
+
+QString lostFolderWayOut(const QString& standIn) {
+    return QStringLiteral("Until that folder is back, Display and Enter data open the default "
+                          "file %1 instead. A Display window's File menu opens or makes any "
+                          "other file, and the file you last work in opens at the next start.")
+        .arg(FileOps::quotedPath(standIn));
 }
 
 void saveDatabasePath(const QString& path) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The settings that start-up reads, with their defaults.
 namespace StartupSettings {
@@ -20,6 +21,14 @@ void saveTipsDeactivated(bool deactivated);
 void readFontsCaptionsAndEmployee();
 // Stores the database file to open at the next start; an empty path is never stored.
 void saveDatabasePath(const QString& path);
+
+// The file that stands in for a start-up file whose folder is missing (an unplugged disk, a
+// renamed folder), where it can be neither opened nor made: the default file, whose Display
+// window leads to every other file. Nothing for a file whose folder is there, and for the
+// default file itself.
+std::optional<QString> standInForLostFolder(const QString& path);
+// What start-up says after its message when that stand-in is at hand.
+QString lostFolderWayOut(const QString& standIn);
 
 } // namespace StartupSettings
 

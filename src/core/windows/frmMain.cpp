@@ -123,10 +123,18 @@ void frmMain::MDIForm_Load() {
         NewFirstChildWindow(ChildWindow::Kind::Display);
         NewFirstChildWindow(ChildWindow::Kind::Entry);
     } catch (const AppError& e) {
-        Dialogs::msgBox(QStringLiteral("Error in main form: ") + e.description());
+        refuseStartupFile(e.description());
     } catch (const std::exception& e) {
-        Dialogs::msgBox(QStringLiteral("Error in main form: ") + QString::fromUtf8(e.what()));
+        refuseStartupFile(QString::fromUtf8(e.what()));
     }
+}
+
+void frmMain::refuseStartupFile(const QString& description) {
+    QString message = QStringLiteral("Error in main form: ") + description;
+    m_lostFolderStandIn = StartupSettings::standInForLostFolder(gstrDatabasePath);
+    if (m_lostFolderStandIn)
+        message += QStringLiteral("\n\n") + StartupSettings::lostFolderWayOut(*m_lostFolderStandIn);
+    Dialogs::msgBox(message);
 }
 
 bool frmMain::MDIForm_Unload() {
@@ -144,6 +152,10 @@ void frmMain::mnuMEnter_Click() {
 }
 
 void frmMain::openOnCurrentFile(void (*newWindow)()) {
+    // The start-up file's folder may be back by now (the disk plugged in again).
+    if (m_lostFolderStandIn && StartupSettings::standInForLostFolder(gstrDatabasePath))
+        gstrDatabasePath = *m_lostFolderStandIn;
+    m_lostFolderStandIn.reset();
     const QString checked = gstrDatabasePath;
     const std::optional<Database> file = acceptDatabaseFile();
     if (!file)

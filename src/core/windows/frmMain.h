@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <optional>
 
 #include "ChildWindow.h"
 
@@ -42,12 +43,18 @@ private:
     void showMenusOf(MenuBarWindow* window);
     void childActivated();
     void openOnCurrentFile(void (*newWindow)());
+    // Start-up's message for a file it cannot open: the error, and the way out when the file's
+    // folder is missing.
+    void refuseStartupFile(const QString& description);
 
     QMdiArea* m_area;
     QAction* mnuMDisplay;
     QAction* mnuMEnter;
     bool m_unloaded = false;
     bool m_listsFilled = false; // start-up filled the lookup lists from its file
+    // The default file, which Display and Enter data open in place of a start-up file whose
+    // folder is missing; spent by their first use.
+    std::optional<QString> m_lostFolderStandIn;
     QPointer<ChildWindow> m_lastActive;
     QPointer<MenuBarWindow> m_menusShown; // whose entries the bar shows (none: the main's own)
 };
