@@ -173,6 +173,56 @@ private Q_SLOTS:
                      (1440 + 4500)) < 0.01);
     }
 
+    // A control of one line, fit to width: a text that fits keeps the control's font; a wider
+    // one stands whole on its line in a smaller size, inside the control at its alignment;
+    // each line of a caption stays one line. A line taller than the control grows it and
+    // pushes down what is below it.
+    void aFittedControlShowsEachLineWhole() {
+        ReportLayout layout("Figures", 9000);
+        layout.reportHeader().setHeight(300);
+        layout.reportHeader()
+            .addLabel("Date", "December 31, 2026\r\n\r\n", 0, 0, 1000, 285)
+            .setFont("Arial", 12)
+            .setFitToWidth();
+        ReportSection& detail = layout.detail();
+        detail.setHeight(600);
+        detail.addField("Amount", "Amount", 6000, 0, 1000, 200)
+            .setFont("Arial", 12)
+            .setAlignment(Qt::AlignRight)
+            .setFitToWidth();
+        detail.addLabel("Below", "below", 0, 300, 2000, 285);
+        const auto source = std::make_shared<TableSource>(
+            QStringList{"Amount"},
+            QList<QVariantList>{{"$1.00"}, {"$922,337,203,685,477.58"}, {QVariant()}});
+        ReportDocument document(layout, source);
+        const ReportPage& page = document.page(0);
+
+        const PlacedText date = only(page, "Date");
+        QCOMPARE(date.lines, (QStringList{"December 31, 2026", "", ""}));
+        QVERIFY(date.font.size < 12);
+        QVERIFY(document.textWidth(date.lines[0], date.font) <= 1000);
+        QCOMPARE(date.rect.height(), 3 * date.lineHeight);
+
+        const QList<PlacedText> amounts = page.textsOf("Amount");
+        const QList<PlacedText> below = page.textsOf("Below");
+        QCOMPARE(amounts[0].lines, QStringList{"$1.00"});
+        QCOMPARE(amounts[0].font.size, 12.0);
+        QCOMPARE(amounts[1].lines, QStringList{"$922,337,203,685,477.58"});
+        QVERIFY(amounts[1].font.size < 12);
+        for (const PlacedText& amount : amounts.mid(0, 2)) {
+            const double width = document.textWidth(amount.lines[0], amount.font);
+            QVERIFY(width <= 1000);
+            QVERIFY(qAbs(amount.lineX[0] + width - (1440 + 7000)) < 0.01);
+        }
+        // Twelve points are taller than the control's 200 twips: it grows to its line.
+        QCOMPARE(amounts[0].rect.height(), amounts[0].lineHeight);
+        const double growth = amounts[0].lineHeight - 200;
+        QCOMPARE(below[0].rect.top(), amounts[0].rect.top() + 300 + growth);
+        // No value: the control keeps its height.
+        QVERIFY(amounts[2].lines.isEmpty());
+        QCOMPARE(below[2].rect.top(), amounts[2].rect.top() + 300);
+    }
+
     void pagesCountAndNoBlockReachesTheFooter() {
         QList<QVariantList> values;
         for (int i = 0; i < 60; ++i)

@@ -1,6 +1,7 @@
 #include "ReportDocument.h"
 
 #include "ReportData.h"
+#include "TextFit.h"
 #include "platform/data/AppError.h"
 #include "platform/data/Currency.h"
 #include "platform/data/VbFormat.h"
@@ -77,11 +78,19 @@ QList<PlacedText> ReportPage::textsOf(const QString& control) const {
 class ReportDocument::Engine {
 public:
     struct Metrics {
+        ReportFont spec;
         QFont font;
         QFontMetricsF metrics;
         double lineHeight; // twips
         mutable QHash<QString, double> widths;
         mutable std::vector<double> latinWidths = std::vector<double>(0x300, -1.0);
+    };
+
+    // What a control shows: its lines, where each starts, and the font they are in.
+    struct Shown {
+        QStringList lines;
+        QList<double> starts;
+        const Metrics* metrics = nullptr;
     };
 
     struct ControlInfo {
@@ -91,7 +100,7 @@ public:
         bool hasPageNumber = false;
         bool hasPageTotal = false;
         QString fixedText; // a function's total
-        std::optional<std::pair<QStringList, QList<double>>> cached;
+        std::optional<Shown> cached;
         std::vector<int> above; // controls that start above this one's top
     };
 
@@ -110,7 +119,6 @@ public:
         int page;
         int text;
         QString source;
-        double width;
     };
 
     Engine(const ReportLayout& l, std::shared_ptr<const ReportRecordSource> source)
@@ -136,7 +144,7 @@ public:
             font.setUnderline(f.underline);
             QFontMetricsF metrics(font, const_cast<QPdfWriter*>(&device));
             auto m = std::make_unique<Metrics>(
-                Metrics{font, metrics, metrics.lineSpacing() / PixelsPerTwip, {}});
+                Metrics{f, font, metrics, metrics.lineSpacing() / PixelsPerTwip, {}});
             it = fonts.emplace(key, std::move(m)).first;
         }
         return *it->second;
@@ -313,6 +321,42 @@ public:
         return xs;
     }
 
+    // The metrics in which lines stand whole within a width: the font's own, or a smaller size
+    // of it when the widest line does not fit.
+    const Metrics& fitted(const Metrics& m, const QStringList& lines, double widthTwips) const {
+        const double widthPx = widthTwips * PixelsPerTwip;
+        qsizetype widest = -1;
+        double most = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const double w = advance(m, lines[i]);
+            if (w > most) {
+                most = w;
+                widest = i;
+            }
+        }
+        if (widest < 0 || most <= widthPx)
+            return m;
+        ReportFont smaller = m.spec;
+        smaller.size =
+            TextFit::pointSize(m.font, const_cast<QPdfWriter*>(&device), lines[widest], widthPx);
+        return metricsOf(smaller);
+    }
+
+    Shown show(const ControlInfo& ci, const QString& text, double left) const {
+        const ReportControl& c = *ci.control;
+        Shown shown;
+        shown.metrics = ci.metrics;
+        if (c.fitToWidth) {
+            if (!text.isEmpty())
+                shown.lines = paragraphsOf(text);
+            shown.metrics = &fitted(*ci.metrics, shown.lines, c.width);
+        } else {
+            shown.lines = wrap(text, *ci.metrics, c.width, maxLinesOf(ci));
+        }
+        shown.starts = lineStarts(shown.lines, *shown.metrics, c, left);
+        return shown;
+    }
+
     int maxLinesOf(const ControlInfo& ci) const {
         const ReportControl& c = *ci.control;
         if (c.canGrow)
@@ -345,8 +389,7 @@ public:
         Block block;
         const size_t n = info.controls.size();
         std::vector<double> heights(n), growth(n), shift(n, 0.0);
-        std::vector<QStringList> lines(n);
-        std::vector<QList<double>> starts(n);
+        std::vector<Shown> shown(n);
         for (size_t i = 0; i < n; ++i) {
             ControlInfo& ci = info.controls[i];
             const ReportControl& c = *ci.control;
@@ -357,16 +400,15 @@ public:
             const bool fixed = c.kind == ReportControl::Kind::Function ||
                                (c.kind == ReportControl::Kind::Label && !ci.hasPageNumber);
             if (fixed && ci.cached) {
-                lines[i] = ci.cached->first;
-                starts[i] = ci.cached->second;
+                shown[i] = *ci.cached;
             } else {
-                lines[i] = wrap(textOf(ci, row, page), *ci.metrics, c.width, maxLinesOf(ci));
-                starts[i] = lineStarts(lines[i], *ci.metrics, c, left);
+                shown[i] = show(ci, textOf(ci, row, page), left);
                 if (fixed)
-                    ci.cached.emplace(lines[i], starts[i]);
+                    ci.cached = shown[i];
             }
-            if (c.canGrow)
-                heights[i] = std::max<double>(c.height, lines[i].size() * ci.metrics->lineHeight);
+            if (c.canGrow || c.fitToWidth)
+                heights[i] = std::max<double>(c.height,
+                                              shown[i].lines.size() * shown[i].metrics->lineHeight);
             growth[i] = heights[i] - c.height;
         }
         double extra = 0;
@@ -400,11 +442,11 @@ public:
             t.control = c.name;
             t.row = row;
             t.rect = QRectF(left, top, c.width, heights[i]);
-            t.font = c.font;
+            t.font = shown[i].metrics->spec;
             t.alignment = c.alignment;
-            t.lineHeight = ci.metrics->lineHeight;
-            t.lines = std::move(lines[i]);
-            t.lineX = std::move(starts[i]);
+            t.lineHeight = shown[i].metrics->lineHeight;
+            t.lines = std::move(shown[i].lines);
+            t.lineX = std::move(shown[i].starts);
             t.needsPageTotal = ci.hasPageTotal;
             block.texts << std::move(t);
         }
@@ -482,7 +524,7 @@ public:
             if (t.needsPageTotal) {
                 page.needsPageTotal = true;
                 pendingTotals.push_back({page.number - 1, int(page.texts.size()),
-                                         textOf(*findControl(t), -1, page.number), t.rect.width()});
+                                         textOf(*findControl(t), -1, page.number)});
             }
             page.texts << std::move(t);
         }
@@ -583,8 +625,11 @@ public:
             const ControlInfo* ci = findControl(t);
             QString text = p.source;
             text.replace(QLatin1String("%P"), total);
-            t.lines = wrap(text, *ci->metrics, p.width, maxLinesOf(*ci));
-            t.lineX = lineStarts(t.lines, *ci->metrics, *ci->control, t.rect.left());
+            Shown shown = show(*ci, text, t.rect.left());
+            t.lines = std::move(shown.lines);
+            t.lineX = std::move(shown.starts);
+            t.font = shown.metrics->spec;
+            t.lineHeight = shown.metrics->lineHeight;
             t.needsPageTotal = false;
         }
         pendingTotals.clear();

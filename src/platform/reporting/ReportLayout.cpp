@@ -23,6 +23,11 @@ ReportControl& ReportControl::setCanGrow(bool grow) {
     return *this;
 }
 
+ReportControl& ReportControl::setFitToWidth(bool fit) {
+    fitToWidth = fit;
+    return *this;
+}
+
 ReportControl& ReportControl::setFormat(const QString& displayFormat) {
     format = displayFormat;
     return *this;

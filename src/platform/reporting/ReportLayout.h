@@ -34,6 +34,10 @@ struct ReportControl {
     Qt::AlignmentFlag alignment = Qt::AlignLeft; // AlignLeft, AlignHCenter or AlignRight
     // Grows downwards to show all its text, pushing the controls below it down.
     bool canGrow = false;
+    // One line, fit to width: each line of its text stands whole on one line, never wrapped or
+    // cut (a figure, a date, a caption). A text wider than the control is shown smaller, at the
+    // largest size at which its widest line fits; the control grows downwards to its lines.
+    bool fitToWidth = false;
     QString caption;   // Label
     QString dataField; // Field, Function: the column
     QString format;    // Field, Function: display format; empty shows the value as text
@@ -43,6 +47,7 @@ struct ReportControl {
     ReportControl& setFont(const QString& fontName, double points, bool bold = false);
     ReportControl& setAlignment(Qt::AlignmentFlag align);
     ReportControl& setCanGrow(bool grow = true);
+    ReportControl& setFitToWidth(bool fit = true);
     ReportControl& setFormat(const QString& displayFormat);
     ReportControl& setDateColumn(bool isDate = true);
 };
@@ -102,7 +107,7 @@ public:
     int rightMargin = 1440;
     int topMargin = 1440;
     int bottomMargin = 1440;
-    // The sheet the pages are laid out on (US Letter).
+    // The sheet the pages are laid out on: US Letter, unless the report goes to other paper.
     QSizeF paperTwips = QSizeF(12240, 15840);
 
     // The columns that the fields and totals of every section show, each once: all that a
