@@ -177,6 +177,48 @@ private Q_SLOTS:
         QVERIFY(page.textsOf("Label11")[0].rect.top() > page.texts[0].rect.bottom());
     }
 
+    // With a default printer of A4 paper the report is laid out on A4: each page is filled
+    // down to its foot less the margin, so that the report takes the fewer pages of A4, and a
+    // PDF file of it is A4. Printed on a printer of Letter paper, it is laid out on Letter.
+    void theReportIsLaidOutOnThePaperOfItsPrinter() {
+        QList<Log> logs;
+        for (int i = 0; i < 60; ++i)
+            logs << Log{QStringLiteral("Client %1").arg(i), 0.5, QString()};
+        addLogs(logs);
+        const QSizeF a4 = paperTwipsOf(QPageSize(QPageSize::A4));
+        ReportRecorder recorder;
+        PrintRecorder jobs;
+        DataReport1 report;
+        report.setDataSource(std::make_shared<SqlRecordSource>(m_db, AllLogs));
+        report.printOut();
+        const int letterPages = jobs.lastJob().pageCount;
+
+        DefaultPrinter printer(a4);
+        report.show();
+        const ReportRecorder::Shown& shown = recorder.shown().last();
+        QCOMPARE(shown.paper, a4);
+        QVERIFY(shown.pages.size() < letterPages);
+        const double blockHeight = 1875;
+        const double bodyBottom = a4.height() - 1440 - 45;
+        for (int p = 0; p + 1 < shown.pages.size(); ++p) {
+            double bottom = 0;
+            for (const PlacedText& t : shown.pages[p].texts)
+                if (t.section == ReportLayout::Detail)
+                    bottom = std::max(bottom, t.rect.bottom());
+            QVERIFY2(bottom <= bodyBottom && bottom > bodyBottom - blockHeight,
+                     qPrintable(QStringLiteral("page %1 ends at %2").arg(p + 1).arg(bottom)));
+        }
+        const QString path = TestSupport::newFolder() + "/Vellagons.pdf";
+        report.saveAsPdf(path);
+        QVERIFY(Fixtures::readFile(path).contains("/MediaBox [0 0 595.000000 842.000000]"));
+
+        report.printOut(); // to a printer of Letter paper, chosen in the dialog
+        QCOMPARE(jobs.lastJob().pageCount, letterPages);
+        jobs.options().pageSize = QPageSize(QPageSize::A4);
+        report.printOut();
+        QCOMPARE(jobs.lastJob().pageCount, int(shown.pages.size()));
+    }
+
     void aLongReportShowsAndSavesAsPdf() {
         QList<Log> logs;
         for (int i = 0; i < 25; ++i)

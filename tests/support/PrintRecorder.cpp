@@ -17,6 +17,10 @@ void installPrinter(PrintRecorder* recorder) {
         [recorder](const QString& documentName) { return recorder->open(documentName); });
 }
 
+void installChooser(DefaultPrinter* printer) {
+    Printer::setChooser(printer);
+}
+
 void installReport(ReportRecorder* recorder) {
     if (!recorder) {
         Report::setShowHook({});
@@ -46,6 +50,18 @@ std::unique_ptr<Printer> PrintRecorder::open(const QString& documentName) {
     return recordingPrinter(job, m_options);
 }
 
+DefaultPrinter::DefaultPrinter(const QSizeF& paperTwips) : m_paper(paperTwips) {
+    StandIns<DefaultPrinter>::add(this, installChooser);
+}
+
+DefaultPrinter::~DefaultPrinter() {
+    StandIns<DefaultPrinter>::remove(this, installChooser);
+}
+
+std::unique_ptr<Printer> DefaultPrinter::choose(const QString& /*documentName*/) {
+    throw AppError::cancelled();
+}
+
 ReportRecorder::ReportRecorder() {
     StandIns<ReportRecorder>::add(this, installReport);
 }
@@ -58,6 +74,7 @@ void ReportRecorder::record(Report& report) {
     Shown shown;
     shown.caption = report.caption();
     ReportDocument& document = report.document();
+    shown.paper = document.layout().paperTwips;
     for (int i = 0; i < document.pageCount(); ++i)
         shown.pages << document.page(i);
     m_shown << shown;

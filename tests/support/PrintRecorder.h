@@ -33,12 +33,31 @@ private:
     QList<std::shared_ptr<PrintJob>> m_jobs;
 };
 
+// While it lives (the one made last of those alive), the machine's default printer has this
+// sheet and no printer is there to choose from, whatever printers the machine has: reports are
+// laid out on that sheet, and printing asks for a PDF file unless a PrintRecorder takes the job.
+class DefaultPrinter : public Printer::Chooser {
+public:
+    explicit DefaultPrinter(const QSizeF& paperTwips = Printer::LetterTwips);
+    ~DefaultPrinter() override;
+    DefaultPrinter(const DefaultPrinter&) = delete;
+    DefaultPrinter& operator=(const DefaultPrinter&) = delete;
+
+    bool printersInstalled() const override { return false; }
+    QSizeF defaultPaperTwips() const override { return m_paper; }
+    std::unique_ptr<Printer> choose(const QString& documentName) override;
+
+private:
+    QSizeF m_paper;
+};
+
 // While it lives (the one made last of those alive), Report::show() records the report laid
 // out instead of opening its window.
 class ReportRecorder {
 public:
     struct Shown {
         QString caption;
+        QSizeF paper; // twips
         QList<ReportPage> pages;
     };
     ReportRecorder();

@@ -23,6 +23,15 @@ QRectF printableTwipsOf(const QPageLayout& layout) {
     return twipsOf(layout.paintRect(QPageLayout::Point));
 }
 
+QPageSize pageSizeOf(const QSizeF& paperTwips) {
+    return QPageSize(paperTwips / TwipsPerPoint, QPageSize::Point);
+}
+
+QSizeF paperTwipsOf(const QPageSize& pageSize) {
+    // Whole points, as a page layout gives its sheet.
+    return QSizeF(pageSize.sizePoints()) * TwipsPerPoint;
+}
+
 PdfDevice::PdfDevice(const Options& options) : m_writer(&m_buffer) {
     if (!options.path.isEmpty()) {
         m_file = std::make_unique<QSaveFile>(options.path);

@@ -15,6 +15,10 @@ class QPageLayout;
 // The whole sheet of a page layout, and its printable area, in twips.
 QSizeF paperTwipsOf(const QPageLayout& layout);
 QRectF printableTwipsOf(const QPageLayout& layout);
+// A sheet of that size (twips), named when it is a standard one (A4, Letter).
+QPageSize pageSizeOf(const QSizeF& paperTwips);
+// The sheet of a page size, in twips, as a page layout of it measures it.
+QSizeF paperTwipsOf(const QPageSize& pageSize);
 
 // The number of the error a print job that fails raises.
 constexpr int PrinterError = 482;

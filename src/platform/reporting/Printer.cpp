@@ -7,6 +7,7 @@
 #include "platform/data/LineBreaks.h"
 
 #include <QTextDocument>
+#include <cmath>
 
 namespace {
 
@@ -43,6 +44,17 @@ void Printer::setChooser(Chooser* chooser) {
     g_chooser = chooser;
 }
 
+QSizeF Printer::defaultPaperTwips() {
+    const QSizeF paper = g_chooser ? g_chooser->defaultPaperTwips() : QSizeF();
+    return paper.isEmpty() ? LetterTwips : paper;
+}
+
+bool Printer::samePaper(const QSizeF& a, const QSizeF& b) {
+    constexpr double TwipsPerPoint = 20;
+    return std::abs(a.width() - b.width()) < TwipsPerPoint &&
+           std::abs(a.height() - b.height()) < TwipsPerPoint;
+}
+
 std::unique_ptr<Printer> Printer::userChoice(const QString& documentName, bool printersInstalled) {
     if (printersInstalled && g_chooser)
         return g_chooser->choose(documentName);
@@ -63,10 +75,12 @@ QString Printer::askPdfFileName(const QString& documentName) {
     return Dialogs::fileDialog(request);
 }
 
-std::unique_ptr<Printer> Printer::pdfFile(const QString& path, const QString& documentName) {
+std::unique_ptr<Printer> Printer::pdfFile(const QString& path, const QString& documentName,
+                                          const QSizeF& paperTwips) {
     PdfDevice::Options options;
     options.path = path;
     options.title = documentName;
+    options.pageSize = pageSizeOf(paperTwips);
     return std::make_unique<Printer>(std::make_unique<PdfDevice>(options), documentName);
 }
 
@@ -80,6 +94,10 @@ double Printer::twipsPer(Unit u) {
         break;
     }
     return 1.0;
+}
+
+QSizeF Printer::paperTwips() const {
+    return m_device->paperTwips();
 }
 
 double Printer::paperWidth() const {

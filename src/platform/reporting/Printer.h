@@ -91,22 +91,35 @@ public:
     public:
         virtual ~Chooser() = default;
         virtual bool printersInstalled() const = 0;
+        // The sheet of the machine's default printer, in twips; empty without one.
+        virtual QSizeF defaultPaperTwips() const = 0;
         // The print dialog; the job on the printer chosen. Cancel throws AppError::cancelled().
         virtual std::unique_ptr<Printer> choose(const QString& documentName) = 0;
     };
     static void setChooser(Chooser* chooser);
 
+    // US Letter, the sheet of a print job when nothing says otherwise.
+    static constexpr QSizeF LetterTwips = QSizeF(12240, 15840);
+    // The sheet that pages go to unless the user picks another printer or paper: the default
+    // printer's, else Letter.
+    static QSizeF defaultPaperTwips();
+    // Whether two sheets are the same size (within a point).
+    static bool samePaper(const QSizeF& a, const QSizeF& b);
+
     // Asks for a PDF file name (Cancel throws AppError::cancelled()).
     static QString askPdfFileName(const QString& documentName);
 
     // Back-ends.
-    static std::unique_ptr<Printer> pdfFile(const QString& path, const QString& documentName);
+    static std::unique_ptr<Printer> pdfFile(const QString& path, const QString& documentName,
+                                            const QSizeF& paperTwips = defaultPaperTwips());
 
     Unit unit() const { return m_unit; }
     void setUnit(Unit unit) { m_unit = unit; }
     // Twips in one unit of u.
     static double twipsPer(Unit u);
 
+    // The whole sheet, in twips.
+    QSizeF paperTwips() const;
     double paperWidth() const;
     double paperHeight() const;
     double printableWidth() const;

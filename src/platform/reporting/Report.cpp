@@ -34,9 +34,15 @@ void Report::refresh() {
     m_document.reset();
 }
 
+std::unique_ptr<ReportDocument> Report::layOut(const QSizeF& paperTwips) const {
+    ReportLayout layout = m_layout;
+    layout.paperTwips = paperTwips;
+    return std::make_unique<ReportDocument>(layout, m_source);
+}
+
 ReportDocument& Report::document() {
     if (!m_document)
-        m_document = std::make_unique<ReportDocument>(m_layout, m_source);
+        m_document = layOut(Printer::defaultPaperTwips());
     return *m_document;
 }
 
@@ -61,13 +67,19 @@ void Report::printOut() {
         throw;
     }
     BusyCursor busy;
-    ReportRendering::print(document(), *printer);
+    // The pages shown are kept for the preview; other paper gets pages of its own.
+    if (Printer::samePaper(printer->paperTwips(), document().layout().paperTwips)) {
+        ReportRendering::print(document(), *printer);
+        return;
+    }
+    ReportRendering::print(*layOut(printer->paperTwips()), *printer);
 }
 
 void Report::saveAsPdf(const QString& path) {
     BusyCursor busy;
-    std::unique_ptr<Printer> printer = Printer::pdfFile(path, caption());
-    ReportRendering::print(document(), *printer);
+    ReportDocument& pages = document();
+    std::unique_ptr<Printer> printer = Printer::pdfFile(path, caption(), pages.layout().paperTwips);
+    ReportRendering::print(pages, *printer);
 }
 
 void Report::setShowHook(ShowHook hook) {

@@ -27,16 +27,17 @@ public:
     std::shared_ptr<const ReportRecordSource> dataSource() const { return m_source; }
     // Drops the pages laid out so far; the next use lays the report out anew.
     void refresh();
-    // The pages, laid out lazily from the layout and the records as they stand.
+    // The pages, laid out lazily from the layout and the records as they stand, on the paper
+    // of the default printer (Printer::defaultPaperTwips()).
     ReportDocument& document();
 
     // Shows the preview modally (or hands the report to the installed show hook) and returns
     // when it is closed. The report is laid out anew.
     void show();
-    // Prints every page on a printer obtained from Printer::open(). A cancelled print dialog
-    // returns quietly; other failures throw AppError.
+    // Prints every page on a printer obtained from Printer::open(), laid out on that printer's
+    // paper. A cancelled print dialog returns quietly; other failures throw AppError.
     void printOut();
-    // Writes every page to a PDF file.
+    // Writes every page, as document() lays them out, to a PDF file of the same paper.
     void saveAsPdf(const QString& path);
 
     // What show() does instead of opening the window (tests). An empty hook puts the window back.
@@ -47,6 +48,8 @@ public:
     static void setPreview(ShowHook preview);
 
 private:
+    std::unique_ptr<ReportDocument> layOut(const QSizeF& paperTwips) const;
+
     ReportLayout m_layout;
     std::shared_ptr<const ReportRecordSource> m_source;
     std::unique_ptr<ReportDocument> m_document;

@@ -42,6 +42,13 @@ bool PrinterDialog::printersInstalled() const {
     return !QPrinterInfo::availablePrinters().isEmpty();
 }
 
+QSizeF PrinterDialog::defaultPaperTwips() const {
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull() || !printer.defaultPageSize().isValid())
+        return {};
+    return paperTwipsOf(printer.defaultPageSize());
+}
+
 std::unique_ptr<Printer> PrinterDialog::choose(const QString& documentName) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(documentName);

@@ -28,5 +28,6 @@ private:
 class PrinterDialog : public Printer::Chooser {
 public:
     bool printersInstalled() const override;
+    QSizeF defaultPaperTwips() const override;
     std::unique_ptr<Printer> choose(const QString& documentName) override;
 };

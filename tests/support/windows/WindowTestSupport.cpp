@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 
+#include "PrintRecorder.h"
 #include "core/windows/ChildWindows.h"
 #include "core/windows/Forms.h"
 #include "core/windows/frmMain.h"
@@ -13,6 +14,8 @@ namespace TestSupport {
 
 void initWindows() {
     WidgetSeams::install();
+    // The machine's printers stay out of the tests: a default printer of Letter paper.
+    static DefaultPrinter letter;
     alsoForget([] {
         resetChildWindows();
         Forms::reset();
