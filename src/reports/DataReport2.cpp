@@ -7,18 +7,19 @@ namespace {
 using namespace LayoutTable;
 
 constexpr Control Title[] = {
-    {Kind::Label, "Label5", "Vellagon Active Clients Report", 0, 0, 9216, 288, "", 14.25, Centred},
+    {Kind::Label, "Label5", "Vellagon Active Clients Report", 0, 0, 9216, 288, "", 14.25,
+     Centred | OneLine},
 };
 
 // The four columns, left to right: each heading stands over its field, underlined.
 constexpr Control Headings[] = {
-    {Kind::Label, "Label1", "Client Information", 144, 0, 2160, 285, "", 9.75},
+    {Kind::Label, "Label1", "Client Information", 144, 0, 2160, 285, "", 9.75, OneLine},
     {Kind::Line, "Line1", "", 144, 288, 1584, 0},
-    {Kind::Label, "Label2", "Defendant", 2448, 0, 2025, 285, "", 9.75},
+    {Kind::Label, "Label2", "Defendant", 2448, 0, 2025, 285, "", 9.75, OneLine},
     {Kind::Line, "Line2", "", 2448, 288, 1008, 0},
-    {Kind::Label, "Label3", "Case Information", 4752, 0, 2160, 285, "", 9.75},
+    {Kind::Label, "Label3", "Case Information", 4752, 0, 2160, 285, "", 9.75, OneLine},
     {Kind::Line, "Line3", "", 4752, 288, 1584, 0},
-    {Kind::Label, "Label4", "Priority Things To Do", 7056, 0, 2160, 285, "", 9.75},
+    {Kind::Label, "Label4", "Priority Things To Do", 7056, 0, 2160, 285, "", 9.75, OneLine},
     {Kind::Line, "Line4", "", 7056, 288, 1875, 0},
 };
 

@@ -39,6 +39,7 @@ void fill(ReportSection& section, int height, std::span<const Control> controls)
             added.font.size = c.points;
         added.setFormat(QLatin1String(c.format))
             .setCanGrow((c.flags & Grows) != 0)
+            .setFitToWidth((c.flags & OneLine) != 0)
             .setDateColumn((c.flags & Dates) != 0);
         if (c.flags & Centred)
             added.setAlignment(Qt::AlignHCenter);

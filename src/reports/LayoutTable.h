@@ -15,6 +15,7 @@ enum Flag : unsigned {
     Centred = 2,      // text centred in its width
     RightAligned = 4, // text against its right edge
     Dates = 8,        // a field whose column holds dates
+    OneLine = 16,     // one line, fit to width: a figure, a date or a caption
 };
 
 struct Control {

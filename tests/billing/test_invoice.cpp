@@ -1,4 +1,5 @@
 #include "BillingFixture.h"
+#include "WholeFigures.h"
 #include "WindowTestSupport.h"
 #include "billing/logic/Invoice.h"
 #include "billing/windows/frmLetterhead.h"
@@ -219,6 +220,65 @@ private Q_SLOTS:
         QCOMPARE(texts(invoice("Smith, John", QDate(2026, 12, 1), QDate(2026, 12, 8)), "Function1"),
                  QStringList({"$1.00"}));
         QVERIFY(m_dialogs->shown().isEmpty());
+    }
+
+    // Every amount, date, time and caption stands whole on one line, inside its field and the
+    // sheet, from $0.00 to the largest fee the file holds and the largest total the money type
+    // holds, in the default fonts and in the largest size of the font dialog. The usual
+    // amounts keep the size of their font.
+    void everyFigureStandsWholeAtAnyFontSize_data() {
+        QTest::addColumn<QString>("size");
+        QTest::newRow("default") << "12";
+        QTest::newRow("largest") << "512";
+    }
+    void everyFigureStandsWholeAtAnyFontSize() {
+        QFETCH(QString, size);
+        for (QString* name : {&gstrLetterheadFontName, &gstrReportFontName, &gstrVellagonFontName})
+            *name = "Times New Roman";
+        for (QString* points :
+             {&gstrLetterheadFontSize, &gstrReportFontSize, &gstrVellagonFontSize})
+            *points = size;
+        addLogs({{"Smith, John", "2026-12-03 10:00:00", 1, 10000.0},
+                 {"Smith, John", "2026-12-28 22:58:00", 123.5, 123456.78},
+                 {"Smith, John", "2026-12-29 08:00:00", 0.1, 0.0},
+                 {"Smith, John", "2026-12-30 08:00:00", 1e38, 549755813888.0},
+                 {"O'Brien, Pat", "2026-12-03 10:00:00", 1, 922337203685477.5}});
+        // The rate is a text of up to ten characters.
+        Fixtures::execRaw(m_path, {"UPDATE Vellagons SET Rate = '9999999999' WHERE Fee = 0"});
+        const ReportRecorder::Shown smith =
+            invoice("Smith, John", QDate(2026, 12, 1), QDate(2026, 12, 31));
+        const QList<std::pair<QString, QStringList>> figures = {
+            {"Label2", {"December 8, 2026"}},
+            {"Label8", {"Employee:"}},
+            {"Label13", {"When:"}},
+            {"Label9", {"Rate:"}},
+            {"Label10", {"Time (in tenths of an hour):"}},
+            {"Label11", {"Fee:"}},
+            {"Label7", {"Service provided:"}},
+            {"Text2",
+             {"12/3/26 10:00 AM", "12/28/26 10:58 PM", "12/29/26 8:00 AM", "12/30/26 8:00 AM"}},
+            {"Text3", {"$110.00", "$110.00", "$9,999,999,999.00", "$110.00"}},
+            {"Text4", {"1", "123.5", "0.1", "1E+38"}},
+            {"Text5", {"$10,000.00", "$123,456.78", "$0.00", "$549,755,813,888.00"}},
+            {"Label12", {"Total:"}},
+            {"Function1", {"$549,755,947,344.78"}},
+        };
+        for (const auto& [control, lines] : figures) {
+            const QString fault = WholeFigures::inReport(smith, control, lines);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+        const ReportRecorder::Shown obrien =
+            invoice("O'Brien, Pat", QDate(2026, 12, 1), QDate(2026, 12, 31));
+        for (const char* control : {"Text5", "Function1"}) {
+            const QString fault =
+                WholeFigures::inReport(obrien, control, {"$922,337,203,685,477.50"});
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+        if (size == "12") {
+            for (const PlacedText& fee : smith.pages[0].textsOf("Text5"))
+                if (fee.text() != "$549,755,813,888.00")
+                    QCOMPARE(fee.font.size, 12.0);
+        }
     }
 
     void aLongInvoiceNumbersItsPages() {

@@ -1,4 +1,5 @@
 #include "BillingFixture.h"
+#include "WholeFigures.h"
 #include "WindowTestSupport.h"
 #include "billing/logic/PaymentStatements.h"
 #include "billing/windows/frmLetterhead.h"
@@ -282,6 +283,57 @@ private Q_SLOTS:
         QCOMPARE(texts(statement(2, "Smith, John"), "Text4"), QStringList({"$150.00"}));
         QCOMPARE(texts(statement(4, "Smith, John"), "Text3"), QStringList({"$20.00"}));
         QCOMPARE(w->Text4_0->text(), "Smith, John");
+    }
+
+    // Every amount, date and caption of both statements stands whole on one line, inside its
+    // field and the sheet, from $0.00 to the largest amount the file holds and the largest
+    // total the money type holds, in the default fonts and in the largest size of the font
+    // dialog.
+    void everyFigureStandsWholeAtAnyFontSize_data() {
+        QTest::addColumn<QString>("size");
+        QTest::newRow("default") << "12";
+        QTest::newRow("largest") << "512";
+    }
+    void everyFigureStandsWholeAtAnyFontSize() {
+        QFETCH(QString, size);
+        for (QString* name : {&gstrLetterheadFontName, &gstrReportFontName, &gstrVellagonFontName})
+            *name = "Times New Roman";
+        for (QString* points :
+             {&gstrLetterheadFontSize, &gstrReportFontSize, &gstrVellagonFontSize})
+            *points = size;
+        const QList<Row> rows = {{"Smith", "John", "2026-09-30", 549755813888.0},
+                                 {"Smith", "John", "2026-12-31", 2500.0},
+                                 {"Smith", "John", "2026-01-01", 0.0},
+                                 {"O'Brien", "Pat", "2026-12-31", 922337203685477.5}};
+        addDisbursements(rows);
+        addPayments(rows);
+        const QString largest = "$922,337,203,685,477.50";
+        const QStringList amounts{"$0.00", "$549,755,813,888.00", "$2,500.00"};
+        const QList<std::tuple<int, QString, QString, QStringList>> statements = {
+            {2,
+             "Total Disbursements:",
+             "Text3",
+             {"January 1, 2026", "September 30, 2026", "December 31, 2026"}},
+            {4, "Payments Total:", "Text2", {"1/1/2026", "9/30/2026", "12/31/2026"}}};
+        for (const auto& [tab, totalCaption, dateField, dates] : statements) {
+            const QString amountField = tab == 2 ? "Text4" : "Text3";
+            const ReportRecorder::Shown smith = statement(tab, "Smith, John");
+            const QList<std::pair<QString, QStringList>> figures = {
+                {"Label2", {"December 8, 2026"}},
+                {dateField, dates},
+                {amountField, amounts},
+                {"Label8", {totalCaption}},
+                {"Function1", {"$549,755,816,388.00"}}};
+            for (const auto& [control, lines] : figures) {
+                const QString fault = WholeFigures::inReport(smith, control, lines);
+                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            }
+            const ReportRecorder::Shown obrien = statement(tab, "O'Brien, Pat");
+            for (const QString& control : {amountField, QStringLiteral("Function1")}) {
+                const QString fault = WholeFigures::inReport(obrien, control, {largest});
+                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            }
+        }
     }
 
     void aLongStatementNumbersItsPages() {

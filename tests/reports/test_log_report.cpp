@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "PrintRecorder.h"
 #include "TestSupport.h"
+#include "WholeFigures.h"
 #include "platform/data/Database.h"
 #include "platform/data/VbFormat.h"
 #include "platform/reporting/ReportData.h"
@@ -175,6 +176,47 @@ private Q_SLOTS:
         QCOMPARE(page.textsOf("Function1").size(), 1);
         // The grown title pushes the total down.
         QVERIFY(page.textsOf("Label11")[0].rect.top() > page.texts[0].rect.bottom());
+    }
+
+    // Every figure, time and caption of a log's block and the total stands whole on one line
+    // inside its field and the sheet, up to the widest the file holds: a rate of ten
+    // characters, durations up to the largest total the money type holds.
+    void everyFigureStandsWhole() {
+        m_db.exec("INSERT INTO Vellagons (Client, Rate, [Beginning Time], [Ending Time], Duration) "
+                  "VALUES ('Smith, John', '9999999999', '2026-12-28 22:58:58', "
+                  "'2026-12-31 12:30:00', 9.2e14), ('Smith, John', '0', '2026-11-18 00:30:00', "
+                  "'2026-11-18 00:30:00', 0)");
+        DataReport1 report;
+        ReportRecorder recorder;
+        report.setDataSource(std::make_shared<SqlRecordSource>(m_db, AllLogs));
+        report.show();
+        const ReportRecorder::Shown logs = recorder.shown().last();
+        const QList<std::pair<QString, QStringList>> figures = {
+            {"Label2", {"Client:"}},
+            {"Label3", {"Project:"}},
+            {"Label4", {"Employee:"}},
+            {"Label5", {"Rate:"}},
+            {"Label6", {"Log summary:"}},
+            {"Label7", {"Log:"}},
+            {"Label8", {"Beginning Time:"}},
+            {"Label9", {"Ending Time:"}},
+            {"Label10", {"Duration:"}},
+            {"Text4", {"0", "9999999999"}},
+            {"Text7", {"11/18/2026 12:30:00 AM", "12/28/2026 10:58:58 PM"}},
+            {"Text8", {"11/18/2026 12:30:00 AM", "12/31/2026 12:30:00 PM"}},
+            {"Text9", {"0", "920000000000000"}},
+            {"Label11", {"Total time spent:"}},
+        };
+        for (const auto& [control, lines] : figures) {
+            const QString fault = WholeFigures::inReport(logs, control, lines);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+        m_db.exec("UPDATE Vellagons SET Duration = 461168601842738.75");
+        report.setDataSource(std::make_shared<SqlRecordSource>(m_db, AllLogs));
+        report.show();
+        const QString fault = WholeFigures::inReport(recorder.shown().last(), "Function1",
+                                                     {"922,337,203,685,477.5 hours"});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // With a default printer of A4 paper the report is laid out on A4: each page is filled
