@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
+#include "WholeFigures.h"
 #include "clients/logic/ActiveClientsReport.h"
 #include "platform/data/Database.h"
 #include "platform/reporting/ReportData.h"
@@ -8,6 +9,7 @@
 namespace {
 
 const QString CR = "\r";
+const QString NB = QString(QChar::Nbsp);
 
 } // namespace
 
@@ -85,20 +87,21 @@ private Q_SLOTS:
                 {"Active Client Defendant", "Acme"},
                 {"Active Client Cell Telephone", "0755550100"},
                 {"Active Client Claim Type", "Contract"}});
-        QCOMPARE(columns(), (QStringList{
-                                "Bo Ames" + CR + "Cell: (075) 555-0100|" + CR +
-                                    "Claim Type: Contract|" + CR + "Defendant: Acme|",
-                                "Cy Best|||",
-                                "Di cole" + CR + "1 Elm St" + CR + "Suite 4" + CR + "Reno, NV" +
-                                    CR + "Home: (775) 555-0100" + CR + "Work: (775) 555-0101" + CR +
-                                    "Alternative: (775) 555-0102" + CR + "Email: di@example.com" +
-                                    CR + CR + "|Retainer Date: January 5, 2005" + CR +
-                                    "Referrer: Jo" + CR + "Retainer Terms: Hourly" + CR +
-                                    "Claim Type: Injury" + CR + "Forum: Court" + CR +
-                                    "Claim Number: 12-3|" + CR + "Opposing Attorney: Roe" + CR +
-                                    "OPA Telephone: (775) 555-0199|Call\r\nFile",
-                                "Al Zorn|||",
-                            }));
+        QCOMPARE(
+            columns(),
+            (QStringList{
+                "Bo Ames" + CR + "Cell: (075)" + NB + "555-0100|" + CR + "Claim Type: Contract|" +
+                    CR + "Defendant: Acme|",
+                "Cy Best|||",
+                "Di cole" + CR + "1 Elm St" + CR + "Suite 4" + CR + "Reno, NV" + CR +
+                    "Home: (775)" + NB + "555-0100" + CR + "Work: (775)" + NB + "555-0101" + CR +
+                    "Alternative: (775)" + NB + "555-0102" + CR + "Email: di@example.com" + CR +
+                    CR + "|Retainer Date: January" + NB + "5," + NB + "2005" + CR + "Referrer: Jo" +
+                    CR + "Retainer Terms: Hourly" + CR + "Claim Type: Injury" + CR +
+                    "Forum: Court" + CR + "Claim Number: 12-3|" + CR + "Opposing Attorney: Roe" +
+                    CR + "OPA Telephone: (775)" + NB + "555-0199|Call\r\nFile",
+                "Al Zorn|||",
+            }));
     }
 
     // A zip code prints as its box shows it, whichever form the file holds; two blanks stand
@@ -123,6 +126,33 @@ private Q_SLOTS:
         for (int i = 0; i < zips.size(); ++i)
             expected << QStringLiteral("X C%1\rAlbany, NY%2|||").arg(i).arg(zips[i].second);
         QCOMPARE(columns(), expected);
+    }
+
+    // A telephone number or a retainer date stays whole on one line of its column, also after
+    // a caption long enough to wrap the line before it.
+    void telephonesAndDatesStayWholeInTheirColumns() {
+        client({{"Client Last Name", "Roe"},
+                {"Client First Name", "Al"},
+                {"Active Client Alternative Telephone", "7755550102"},
+                {"Active Client Retainer Date", "2026-09-30 00:00:00"},
+                {"Active Client Opposing Attorney", "Moe"},
+                {"Active Client OPA Telephone", "7755550199"}});
+        DataReport2 report;
+        report.setDataSource(ActiveClientsReport::records(m_db));
+        const ReportPage& page = report.document().page(0);
+        const QList<std::pair<QString, QString>> figures = {{"Text1", "(775) 555-0102"},
+                                                            {"Text2", "(775) 555-0199"},
+                                                            {"Text3", "September 30, 2026"}};
+        for (const auto& [control, figure] : figures) {
+            const PlacedText column = page.textsOf(control).value(0);
+            const auto whole = std::find_if(
+                column.lines.begin(), column.lines.end(), [&figure = figure](const QString& line) {
+                    return QString(line).replace(QChar::Nbsp, ' ').contains(figure);
+                });
+            QVERIFY2(whole != column.lines.end(), qPrintable(column.lines.join(" | ")));
+            QVERIFY(WholeFigures::widthTwips(*whole, column.font.name, column.font.size) <=
+                    column.rect.width());
+        }
     }
 
     // The layout: the title once, four underlined headings on every page over their columns,

@@ -10,10 +10,34 @@ const QString CR = QStringLiteral("\r");
 // the carriage return in it.
 const QString CRMark = QStringLiteral("'\r");
 
+// The lines that end in a telephone number or a date, by the caption they start with.
+const QStringList FigureCaptions = {
+    QStringLiteral("Home: "),          QStringLiteral("Work: "),
+    QStringLiteral("Cell: "),          QStringLiteral("Alternative: "),
+    QStringLiteral("OPA Telephone: "), QStringLiteral("Retainer Date: "),
+};
+
+// The column wraps its lines at their blanks; a telephone number or a date stays whole on
+// one line, its blanks made no-break spaces.
+QString keepFiguresWhole(const QString& text) {
+    QStringList lines = text.split(CR);
+    for (QString& line : lines)
+        for (const QString& caption : FigureCaptions)
+            if (line.startsWith(caption)) {
+                const QString figure =
+                    line.mid(caption.size()).replace(QLatin1Char(' '), QChar::Nbsp);
+                line = caption + figure;
+                break;
+            }
+    return lines.join(CR);
+}
+
 class Records : public ReportRecordSource {
 public:
     Records(const Database& db, const QString& sql) : m_rows(db, sql) {
         m_client = m_rows.columnIndex(QStringLiteral("Client"));
+        m_caseInfo = m_rows.columnIndex(QStringLiteral("CaseInfo"));
+        m_defendant = m_rows.columnIndex(QStringLiteral("Defendant"));
         m_city = m_rows.columnIndex(QStringLiteral("Active Client City"));
         m_state = m_rows.columnIndex(QStringLiteral("Active Client State"));
         m_zip = m_rows.columnIndex(QStringLiteral("Active Client Zip Code"));
@@ -24,26 +48,35 @@ public:
 
     QVariant value(int row, int column) const override {
         const QVariant value = m_rows.value(row, column);
-        if (column != m_client || value.isNull())
+        if (value.isNull())
             return value;
+        if (column == m_client)
+            return keepFiguresWhole(withPrintedZip(row, value.toString()));
+        if (column == m_caseInfo || column == m_defendant)
+            return keepFiguresWhole(value.toString());
+        return value;
+    }
+
+private:
+    QString withPrintedZip(int row, QString text) const {
         const QString zip = m_rows.value(row, m_zip).toString();
         const QString printed = m_zipMask.normalized(zip);
         if (zip.isEmpty() || printed == zip)
-            return value;
+            return text;
         // The city line ends with its zip code: "\r" city ", " state "  " zip.
         const QString line = CR + m_rows.value(row, m_city).toString() + QStringLiteral(", ") +
                              m_rows.value(row, m_state).toString() + QStringLiteral("  ");
-        QString text = value.toString();
         const qsizetype at = text.indexOf(line + zip);
         if (at >= 0)
             text.replace(at + line.size(), zip.size(), printed);
         return text;
     }
 
-private:
     SqlRecordSource m_rows;
     InputMask m_zipMask{QStringLiteral("#####-####")};
     int m_client = -1;
+    int m_caseInfo = -1;
+    int m_defendant = -1;
     int m_city = -1;
     int m_state = -1;
     int m_zip = -1;

@@ -14,7 +14,9 @@ namespace ActiveClientsReport {
 QString statement();
 
 // The statement's rows on a file, read at once. A zip code prints as its box shows it,
-// whichever form the file holds ("12207" for "12207-", "12207-1234" for "122071234").
+// whichever form the file holds ("12207" for "12207-", "12207-1234" for "122071234"); the
+// blanks of a telephone number or a retainer date are no-break spaces, so that the column
+// never wraps one.
 // Throws AppError when the engine refuses the statement.
 std::shared_ptr<const ReportRecordSource> records(const Database& db);
 
