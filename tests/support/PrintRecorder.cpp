@@ -80,9 +80,12 @@ void ReportRecorder::record(Report& report) {
     m_shown << shown;
 }
 
-QString pdfText(const QByteArray& pdf) {
+QString pdfText(const QByteArray& pdf, bool asLaidOut) {
+    QStringList arguments{QStringLiteral("-"), QStringLiteral("-")};
+    if (asLaidOut)
+        arguments.prepend(QStringLiteral("-layout"));
     QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-"), QStringLiteral("-")});
+    tool.start(QStringLiteral("pdftotext"), arguments);
     if (!tool.waitForStarted(-1))
         return QStringLiteral("(pdftotext, of poppler-utils, did not start)");
     tool.write(pdf);

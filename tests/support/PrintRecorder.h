@@ -77,5 +77,6 @@ private:
 // The number of pages of a PDF document (0 when it is no PDF document).
 int pdfPageCount(const QByteArray& pdf);
 // The text of a PDF document as a reader finds it (poppler's pdftotext): each page's lines,
-// pages apart by a form feed.
-QString pdfText(const QByteArray& pdf);
+// pages apart by a form feed. As laid out: one line for each line of the page, its pieces
+// apart by blanks as wide as their distance.
+QString pdfText(const QByteArray& pdf, bool asLaidOut = false);

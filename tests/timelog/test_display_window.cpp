@@ -388,6 +388,56 @@ private Q_SLOTS:
         QCOMPARE(dialogs.messages().size(), 1);
     }
 
+    // Each caption of a printed log, and each caption with its figure (the rate, the times,
+    // the duration), stands whole on one line of the page, in the default display font and
+    // in the largest size of the font dialog.
+    void aPrintedLogKeepsEachFigureWhole_data() {
+        QTest::addColumn<QString>("size");
+        QTest::newRow("default") << "12";
+        QTest::newRow("largest") << "512";
+    }
+    void aPrintedLogKeepsEachFigureWhole() {
+        QFETCH(QString, size);
+        gstrDisplayFontSize = size;
+        // Times and durations of many lengths, so that some line reaches the margin within a
+        // figure.
+        struct Log {
+            QString begin, end, duration;
+        };
+        QList<Log> logs; // in the order of their beginning
+        for (const QString begin : {"1/%1/2026 1:05:00 AM", "12/1%1/2026 10:58:58 PM"})
+            for (const QString end : {"1/9/2026 1:05:00 AM", "12/31/2026 12:30:00 PM"})
+                for (const QString duration : {"1", "12.25", "1000.125", "920000000000000"})
+                    logs << Log{begin.arg(logs.size() % 8 + 1), end, duration};
+        QStringList rows;
+        for (const Log& log : logs)
+            rows << QStringLiteral("'Smith, Jo', 'MARKETING', 'Doe, Al', '9999999999', 'Call', "
+                                   "'Talked it over.', '%1', '%2', %3")
+                        .arg(QDateTime::fromString(log.begin, "M/d/yyyy h:mm:ss AP")
+                                 .toString("yyyy-MM-dd HH:mm:ss"),
+                             QDateTime::fromString(log.end, "M/d/yyyy h:mm:ss AP")
+                                 .toString("yyyy-MM-dd HH:mm:ss"),
+                             log.duration);
+        start(rows);
+        PrintRecorder printer;
+        display()->Adodc1->MoveFirst();
+        for (const Log& log : logs) {
+            display()->mnuPrintVellagon_Click();
+            display()->Adodc1->MoveNext();
+            const QStringList lines =
+                pdfText(printer.lastJob().pdf, true).replace(QChar::Nbsp, ' ').split('\n');
+            for (const QString& whole :
+                 QStringList{"Client:", "Project:", "Employee (or user):", "Rate: 9999999999",
+                             "Summary of Vellagon:", "Beginning: " + log.begin,
+                             "Ending: " + log.end, "Duration: " + log.duration, "Vellagon Notes:"})
+                QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                                     [&](const QString& line) {
+                                         return line.simplified().contains(whole);
+                                     }),
+                         qPrintable(whole + " in:\n" + lines.join('\n')));
+        }
+    }
+
     void deleteAsksFirst() {
         start({Full, Full, Full});
         ScriptedDialogs dialogs;

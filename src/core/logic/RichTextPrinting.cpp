@@ -4,6 +4,7 @@
 #include "platform/data/BusyCursor.h"
 #include "platform/data/Dialogs.h"
 #include "platform/reporting/Printer.h"
+#include "platform/reporting/TextFit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -18,6 +19,46 @@
 #include <vector>
 
 namespace {
+
+// The property that marks a run printed whole; each run has a number of its own, so that two
+// runs side by side stay two fragments.
+constexpr int WholeLineProperty = QTextFormat::UserProperty + 1;
+
+int& wholeLineCount() {
+    static int count = 0;
+    return count;
+}
+
+// Sets each marked run that is wider than the line at the largest size at which it fits.
+void fitWholeLines(QTextDocument& document, QPaintDevice* device, double width) {
+    struct Run {
+        int position;
+        int length;
+        double points;
+    };
+    std::vector<Run> smaller;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.hasProperty(WholeLineProperty))
+                continue;
+            const QFont font = format.font().resolve(document.defaultFont());
+            if (!(font.pointSizeF() > 0))
+                continue;
+            const double points = TextFit::pointSize(font, device, fragment.text(), width);
+            if (points < font.pointSizeF())
+                smaller.push_back({fragment.position(), fragment.length(), points});
+        }
+    for (const Run& run : smaller) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(run.position);
+        cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
+        QTextCharFormat size;
+        size.setFontPointSize(run.points);
+        cursor.mergeCharFormat(size);
+    }
+}
 
 struct LineBox {
     double top;
@@ -60,6 +101,12 @@ QString plainText(QTextDocument& document, int from, int to) {
 
 } // namespace
 
+void insertWholeLine(QTextCursor& cursor, const QString& text) {
+    QTextCharFormat format = cursor.charFormat();
+    format.setProperty(WholeLineProperty, ++wholeLineCount());
+    cursor.insertText(QString(text).replace(QLatin1Char(' '), QChar::Nbsp), format);
+}
+
 void PrintRTF(const QTextDocument& document, int leftMargin, int topMargin, int rightMargin,
               int bottomMargin) {
     std::unique_ptr<Printer> printer = Printer::open(Dialogs::programTitle());
@@ -81,6 +128,7 @@ void PrintRTF(const QTextDocument& document, int leftMargin, int topMargin, int 
     copy->setPageSize(QSizeF());
     copy->setDocumentMargin(0);
     copy->setTextWidth(rect.width() * printer->pixelsPerTwipX());
+    fitWholeLines(*copy, printer->metricsDevice(), copy->textWidth());
 
     const double pageHeight = rect.height() * printer->pixelsPerTwipY();
     // Margins that leave no room for a line of the box's text would print nothing but pages.

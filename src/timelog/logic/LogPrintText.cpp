@@ -1,14 +1,17 @@
 #include "LogPrintText.h"
 
+#include "core/logic/RichTextPrinting.h"
 #include "platform/data/StoredDate.h"
 #include "platform/data/VbFormat.h"
 
 #include <QSqlRecord>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
 const QString B5 = QStringLiteral("     ");
-const QString CrLf = QStringLiteral("\r\n");
+const QString NewLine = QStringLiteral("\n");
 
 bool filled(const QVariant& v) {
     return !v.isNull() && !v.toString().isEmpty();
@@ -21,12 +24,12 @@ QString dateText(const QVariant& stored) {
 
 } // namespace
 
-std::optional<QString> logPrintText(const QSqlRecord& log) {
+std::unique_ptr<QTextDocument> logPrintDocument(const QSqlRecord& log, const QFont& font) {
     const QVariant begin = log.value(QStringLiteral("Beginning Time"));
     const QVariant end = log.value(QStringLiteral("Ending Time"));
     const QVariant duration = log.value(QStringLiteral("Duration"));
     if (begin.isNull() || end.isNull() || duration.isNull())
-        return std::nullopt;
+        return nullptr;
 
     const QVariant client = log.value(QStringLiteral("Client"));
     const QVariant project = log.value(QStringLiteral("Project"));
@@ -35,22 +38,45 @@ std::optional<QString> logPrintText(const QSqlRecord& log) {
     const QVariant summary = log.value(QStringLiteral("Log Summary"));
     const QVariant notes = log.value(QStringLiteral("Vellagon"));
 
-    QString text;
-    if (filled(client))
-        text += QStringLiteral("Client: ") + client.toString() + B5;
-    if (filled(project))
-        text += QStringLiteral("Project: ") + project.toString() + B5;
-    text += CrLf;
-    if (!employee.isNull())
-        text += QStringLiteral("Employee (or user): ") + employee.toString() + B5;
-    if (filled(rate))
-        text += QStringLiteral("Rate: ") + rate.toString() + B5;
-    text += CrLf;
-    if (filled(summary))
-        text += QStringLiteral("Summary of Vellagon: ") + summary.toString() + CrLf;
-    text += QStringLiteral("Beginning: ") + dateText(begin) + B5;
-    text += QStringLiteral("Ending: ") + dateText(end) + B5;
-    text += QStringLiteral("Duration: ") + VbFormat::cstr(duration.toDouble()) + CrLf;
-    text += QStringLiteral("Vellagon Notes: ") + CrLf + notes.toString();
-    return text;
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(font);
+    QTextCursor cursor(document.get());
+    const auto text = [&cursor](const QString& part) {
+        cursor.insertText(part);
+    };
+    const auto whole = [&cursor](const QString& part) {
+        insertWholeLine(cursor, part);
+    };
+
+    if (filled(client)) {
+        whole(QStringLiteral("Client:"));
+        text(QLatin1Char(' ') + client.toString() + B5);
+    }
+    if (filled(project)) {
+        whole(QStringLiteral("Project:"));
+        text(QLatin1Char(' ') + project.toString() + B5);
+    }
+    text(NewLine);
+    if (!employee.isNull()) {
+        whole(QStringLiteral("Employee (or user):"));
+        text(QLatin1Char(' ') + employee.toString() + B5);
+    }
+    if (filled(rate)) {
+        whole(QStringLiteral("Rate: ") + rate.toString());
+        text(B5);
+    }
+    text(NewLine);
+    if (filled(summary)) {
+        whole(QStringLiteral("Summary of Vellagon:"));
+        text(QLatin1Char(' ') + summary.toString() + NewLine);
+    }
+    whole(QStringLiteral("Beginning: ") + dateText(begin));
+    text(B5);
+    whole(QStringLiteral("Ending: ") + dateText(end));
+    text(B5);
+    whole(QStringLiteral("Duration: ") + VbFormat::cstr(duration.toDouble()));
+    text(NewLine);
+    whole(QStringLiteral("Vellagon Notes:"));
+    text(QLatin1Char(' ') + NewLine + notes.toString());
+    return document;
 }

@@ -218,14 +218,12 @@ void frmDisplay::mnuPrintVellagon_Click() {
                     "No current record found in the Vellagon Display window to print."));
                 return;
             }
-            const std::optional<QString> text = logPrintText(Adodc1->record());
-            if (!text)
-                return; // a log without its times or duration is not printed
             // The print text is laid out apart from the bound notes box, which stays as it is.
-            QTextDocument page;
-            page.setDefaultFont(RichTextBox2->font());
-            page.setPlainText(QString(*text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            PrintRTF(page, 1440, 1440, 1440, 1440);
+            const std::unique_ptr<QTextDocument> page =
+                logPrintDocument(Adodc1->record(), RichTextBox2->font());
+            if (!page)
+                return; // a log without its times or duration is not printed
+            PrintRTF(*page, 1440, 1440, 1440, 1440);
         } else {
             PrintRTF(*RichTextBox1, 1440, 1440, 1440, 1440);
         }
