@@ -2,6 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "ToDoFixture.h"
+#include "WholeFigures.h"
 #include "core/logic/SharedState.h"
 #include "thingstodo/logic/ToDoItems.h"
 #include "thingstodo/logic/ToDoPrinting.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     }
 
     void onePageHeadingsAndRowsInTheirColumns() {
+        gstrPrintFontName = "Times New Roman"; // the default, in which each heading fits
         PrintRecorder printer;
         ToDoItem noDates = item("Smith, Mary", "call her", "", true);
         noDates.startDate = QDate();
@@ -70,7 +72,7 @@ private Q_SLOTS:
             QCOMPARE(h->x, x);
             QCOMPARE(h->y, 1.0);
             QCOMPARE(h->fontSize, 12.0);
-            QCOMPARE(h->fontName, "DejaVu Serif");
+            QCOMPARE(h->fontName, "Times New Roman");
         }
         const PrintedText* priority = find(job, " 4");
         QVERIFY(priority);
@@ -91,6 +93,48 @@ private Q_SLOTS:
         QCOMPARE(gToDoItems[0].Project, "Lease");
         QVERIFY(std::none_of(job.texts.begin(), job.texts.end(),
                              [](const PrintedText& t) { return isFooter(t.text); }));
+    }
+
+    // Each heading, priority and date stands whole in its column (the last one up to the edge
+    // of the printable area), in the default size of the print font and in the largest of
+    // the font dialog; the rows begin below the headings.
+    void headingsPrioritiesAndDatesStandWhole_data() {
+        QTest::addColumn<QString>("size");
+        QTest::newRow("default") << "12";
+        QTest::newRow("largest") << "512";
+    }
+    void headingsPrioritiesAndDatesStandWhole() {
+        QFETCH(QString, size);
+        gstrPrintFontName = "Times New Roman";
+        gstrPrintFontSize = size;
+        PrintRecorder printer;
+        ToDoItem widest = item("Lease", "sign the lease", "5");
+        widest.startDate = QDate(2025, 12, 28);
+        widest.deadline = QDate(2025, 12, 31);
+        ToDoPrinting::print({widest});
+        const PrintJob& job = printer.lastJob();
+        const double inch = 1440;
+        const double edge = 8.5 * inch; // a PDF file prints to the paper's edge
+        const QList<std::pair<QString, double>> columns = {
+            {"Priority", 1.0 * inch},     {"Client or Project", 2.7 * inch},
+            {"Thing To Do", 5.94 * inch}, {"Start Date", 6.72 * inch},
+            {"Deadline", edge},           {" 5", 1.0 * inch},
+            {"12/28/2025", 6.72 * inch},  {"12/31/2025", edge}};
+        double headingsBottom = 0;
+        for (const auto& [text, right] : columns) {
+            const QString fault = WholeFigures::inJob(job, text, right);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            const PrintedText* drawn = find(job, text);
+            if (drawn->yTwips == inch)
+                headingsBottom =
+                    std::max(headingsBottom, drawn->yTwips + WholeFigures::lineHeightTwips(
+                                                                 drawn->fontName, drawn->fontSize));
+            else
+                QVERIFY2(drawn->yTwips >= headingsBottom, qPrintable(text));
+        }
+        if (size == "12")
+            for (const PrintedText& t : job.texts)
+                QCOMPARE(t.fontSize, 12.0);
     }
 
     void longListsBreakBeforeTheFooter() {

@@ -2,6 +2,7 @@
 
 #include "DocumentStretch.h"
 #include "PrintBackends.h"
+#include "TextFit.h"
 #include "platform/data/AppError.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/LineBreaks.h"
@@ -184,6 +185,10 @@ double Printer::textWidth(const QString& text) const {
     for (const QString& line : LineBreaks::split(text))
         widest = std::max(widest, metrics().horizontalAdvance(line));
     return fromTwips(widest / pixelsPerTwipX());
+}
+
+double Printer::fittingFontSize(const QString& line, double width) const {
+    return TextFit::pointSize(m_font, metricsDevice(), line, toTwips(width) * pixelsPerTwipX());
 }
 
 double Printer::textHeight(const QString& text) const {

@@ -147,6 +147,9 @@ public:
     // widest line and all its lines.
     double textWidth(const QString& text) const;
     double textHeight(const QString& text) const;
+    // The font size at which a line of text is at most that wide (in the current unit): the
+    // current size when it fits, else the largest smaller one at which it does.
+    double fittingFontSize(const QString& line, double width) const;
 
     // Prints a text at the current position and moves to the left edge of the next line.
     void print(const QString& text);

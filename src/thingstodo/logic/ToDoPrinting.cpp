@@ -30,6 +30,9 @@ constexpr double DeadlineX = 6.72;
 constexpr double Gap = 0.2;
 constexpr double NameWidth = TextX - NameX - Gap;
 constexpr double TextWidth = StartX - TextX - Gap;
+// Headings, priorities and dates keep their base size while they fit their columns; one that
+// does not is printed smaller, never cut, with this hair between it and the next column.
+constexpr double FigureGap = 0.02;
 
 double baseSize() {
     bool ok = false;
@@ -68,13 +71,15 @@ public:
         }
         const QString priority =
             item.Priority > 0 ? QStringLiteral(" %1").arg(item.Priority) : QString();
-        at(PriorityX, m_rowTop, priority);
         const double reference = m_printer.textHeight(QString::number(item.Priority));
+        printWhole(PriorityX, m_rowTop, priority, NameX, reference);
         printFitted(NameX, item.Client.isEmpty() ? item.Project : item.Client, NameWidth,
                     reference);
         printFitted(TextX, item.ThingToDo, TextWidth, reference);
-        at(StartX, m_rowTop, ToDoItems::dateText(item.StartDate.toDate()));
-        at(DeadlineX, m_rowTop, ToDoItems::dateText(item.Deadline.toDate()));
+        printWhole(StartX, m_rowTop, ToDoItems::dateText(item.StartDate.toDate()), DeadlineX,
+                   reference);
+        printWhole(DeadlineX, m_rowTop, ToDoItems::dateText(item.Deadline.toDate()), rightEdge(),
+                   reference);
         m_rowTop += height;
     }
 
@@ -85,11 +90,34 @@ private:
         m_printer.print(text);
     }
 
+    // The headings, each in its column; the rows begin below the tallest.
     void printHeadings() {
-        for (const Heading& h : Headings)
-            at(h.x, HeadingTop, QString::fromLatin1(h.text));
-        m_rowTop = FirstRowTop;
+        double bottom = FirstRowTop;
+        for (size_t i = 0; i < std::size(Headings); ++i) {
+            const double next = i + 1 < std::size(Headings) ? Headings[i + 1].x : rightEdge();
+            const QString text = QString::fromLatin1(Headings[i].text);
+            const double height = printWhole(Headings[i].x, HeadingTop, text, next, 0);
+            bottom = std::max(bottom, HeadingTop + height);
+        }
+        m_rowTop = bottom;
         m_pageStarted = true;
+    }
+
+    double rightEdge() const { return m_printer.printableWidth(); }
+
+    // A text that stands whole on one line between x and the next column: in the base size
+    // when it fits, else smaller and centred on a row of the reference height. Its height.
+    double printWhole(double x, double top, const QString& text, double next, double reference) {
+        const double size = m_printer.fittingFontSize(text, next - x - FigureGap);
+        if (size == m_base) {
+            at(x, top, text);
+            return m_printer.textHeight(text);
+        }
+        m_printer.setFontSize(size);
+        const double height = m_printer.textHeight(text);
+        at(x, top + std::max(0.0, reference - height) / 2, text);
+        m_printer.setFontSize(m_base);
+        return height;
     }
 
     void printFooter() {
