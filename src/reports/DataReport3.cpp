@@ -18,19 +18,19 @@ constexpr Control Letter[] = {
 // The caption row ends where the values begin (288 high rather than 300), so that a caption
 // that grows pushes its values down instead of writing over them. The letter's fonts replace
 // the layout's, and the default ones are larger: each caption is as wide as the values below
-// it, and the fee reaches the right margin, so that the usual figures keep their size and a
-// larger one is shown smaller, never wrapped.
+// it less a gap before the next column, and the fee reaches the right margin, so that the
+// usual figures keep their size and a larger one is shown smaller, never wrapped.
 constexpr Control Log[] = {
     {Kind::Label, "Label8", "Employee:", 144, 288, 2448, 288, "", 0, OneLine},
-    {Kind::Label, "Label13", "When:", 2880, 288, 1728, 288, "", 0, OneLine},
-    {Kind::Label, "Label9", "Rate:", 4608, 288, 864, 288, "", 0, OneLine},
-    {Kind::Label, "Label10", "Time (in tenths of an hour):", 5472, 288, 2160, 288, "", 0, OneLine},
+    {Kind::Label, "Label13", "When:", 2880, 288, 1656, 288, "", 0, OneLine},
+    {Kind::Label, "Label9", "Rate:", 4608, 288, 792, 288, "", 0, OneLine},
+    {Kind::Label, "Label10", "Time (in tenths of an hour):", 5472, 288, 2088, 288, "", 0, OneLine},
     {Kind::Label, "Label11", "Fee:", 7632, 288, 1728, 288, "", 0, OneLine},
     {Kind::Label, "Label7", "Service provided:", 144, 864, 2880, 285, "", 0, OneLine},
     {Kind::Field, "Text1", "Employee", 144, 576, 2448, 240, "", 9, Grows},
-    {Kind::Field, "Text2", "Beginning Time", 2880, 576, 1728, 240, "m/d/yy h:nn AM/PM", 9, OneLine},
-    {Kind::Field, "Text3", "Rate", 4608, 576, 864, 240, Money, 9, OneLine},
-    {Kind::Field, "Text4", "Duration", 5472, 576, 2160, 240, "", 9, OneLine},
+    {Kind::Field, "Text2", "Beginning Time", 2880, 576, 1656, 240, "m/d/yy h:nn AM/PM", 9, OneLine},
+    {Kind::Field, "Text3", "Rate", 4608, 576, 792, 240, Money, 9, OneLine},
+    {Kind::Field, "Text4", "Duration", 5472, 576, 2088, 240, "", 9, OneLine},
     {Kind::Field, "Text5", "Fee", 7632, 576, 1728, 240, Money, 9, OneLine},
     {Kind::Field, "Text6", "Log Summary", 144, 1152, 8490, 240, "", 9, Grows},
 };
