@@ -267,6 +267,8 @@ private Q_SLOTS:
             const QString fault = WholeFigures::inReport(smith, control, lines);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
+        const QString over = WholeFigures::overflow(smith);
+        QVERIFY2(over.isEmpty(), qPrintable(over));
         const ReportRecorder::Shown obrien =
             invoice("O'Brien, Pat", QDate(2026, 12, 1), QDate(2026, 12, 31));
         for (const char* control : {"Text5", "Function1"}) {

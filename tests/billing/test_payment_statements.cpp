@@ -328,6 +328,8 @@ private Q_SLOTS:
                 const QString fault = WholeFigures::inReport(smith, control, lines);
                 QVERIFY2(fault.isEmpty(), qPrintable(fault));
             }
+            const QString over = WholeFigures::overflow(smith);
+            QVERIFY2(over.isEmpty(), qPrintable(over));
             const ReportRecorder::Shown obrien = statement(tab, "O'Brien, Pat");
             for (const QString& control : {amountField, QStringLiteral("Function1")}) {
                 const QString fault = WholeFigures::inReport(obrien, control, {largest});

@@ -201,7 +201,9 @@ private Q_SLOTS:
         QCOMPARE(date.lines, (QStringList{"December 31, 2026", "", ""}));
         QVERIFY(date.font.size < 12);
         QVERIFY(document.textWidth(date.lines[0], date.font) <= 1000);
-        QCOMPARE(date.rect.height(), 3 * date.lineHeight);
+        // Smaller, it stands on the baseline of the control's font.
+        QVERIFY(date.textTop > 0);
+        QCOMPARE(date.rect.height(), date.textTop + 3 * date.lineHeight);
 
         const QList<PlacedText> amounts = page.textsOf("Amount");
         const QList<PlacedText> below = page.textsOf("Below");
@@ -215,6 +217,7 @@ private Q_SLOTS:
             QVERIFY(qAbs(amount.lineX[0] + width - (1440 + 7000)) < 0.01);
         }
         // Twelve points are taller than the control's 200 twips: it grows to its line.
+        QCOMPARE(amounts[0].textTop, 0.0);
         QCOMPARE(amounts[0].rect.height(), amounts[0].lineHeight);
         const double growth = amounts[0].lineHeight - 200;
         QCOMPARE(below[0].rect.top(), amounts[0].rect.top() + 300 + growth);

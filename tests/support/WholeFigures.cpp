@@ -42,6 +42,10 @@ QString inReport(const ReportRecorder::Shown& shown, const QString& control,
     int place = 0;
     for (const ReportPage& page : shown.pages)
         for (const PlacedText& t : page.textsOf(control)) {
+            // A page break within a control leaves a piece without a line of its text: the
+            // room above its first line, or the blank lines that follow its last.
+            if (t.text().trimmed().isEmpty() && (t.lines.isEmpty() || place > 0))
+                continue;
             const QString expected = lines.value(lines.size() == 1 ? 0 : place);
             ++place;
             const QString what = where(control, page.number);
@@ -71,6 +75,20 @@ QString inReport(const ReportRecorder::Shown& shown, const QString& control,
             .arg(control)
             .arg(place)
             .arg(lines.size());
+    return {};
+}
+
+QString overflow(const ReportRecorder::Shown& shown) {
+    for (const ReportPage& page : shown.pages)
+        for (const PlacedText& t : page.texts)
+            for (const QString& line : t.lines) {
+                const double width = widthTwips(line, t.font.name, t.font.size, t.font.bold);
+                if (width > t.rect.width() + Slack)
+                    return QStringLiteral("\"%1\" of %2 is %3 wide in %4")
+                        .arg(line, where(t.control, page.number))
+                        .arg(width)
+                        .arg(t.rect.width());
+            }
     return {};
 }
 

@@ -18,6 +18,10 @@ double lineHeightTwips(const QString& family, double points);
 QString inReport(const ReportRecorder::Shown& shown, const QString& control,
                  const QStringList& lines);
 
+// Any line of any control of a shown report that is wider than its control: it would be drawn
+// over what stands beside it.
+QString overflow(const ReportRecorder::Shown& shown);
+
 // A text drawn by a print job, each time it is drawn: whole, between its place and `right`
 // (twips from the left of the printable area), on the sheet. It must be drawn at least once.
 QString inJob(const PrintJob& job, const QString& text, double right);

@@ -86,11 +86,15 @@ public:
         mutable std::vector<double> latinWidths = std::vector<double>(0x300, -1.0);
     };
 
-    // What a control shows: its lines, where each starts, and the font they are in.
+    // What a control shows: its lines, where each starts, the font they are in, and how far
+    // below the control's top the first one stands.
     struct Shown {
         QStringList lines;
         QList<double> starts;
         const Metrics* metrics = nullptr;
+        double top = 0;
+
+        double height() const { return top + lines.size() * metrics->lineHeight; }
     };
 
     struct ControlInfo {
@@ -350,18 +354,39 @@ public:
             if (!text.isEmpty())
                 shown.lines = paragraphsOf(text);
             shown.metrics = &fitted(*ci.metrics, shown.lines, c.width);
+            shown.top =
+                (ci.metrics->metrics.ascent() - shown.metrics->metrics.ascent()) / PixelsPerTwip;
         } else {
-            shown.lines = wrap(text, *ci.metrics, c.width, maxLinesOf(ci));
+            shown.metrics = &withinWidth(*ci.metrics, text, c.width);
+            shown.lines = wrap(text, *shown.metrics, c.width, maxLinesOf(c, *shown.metrics));
         }
         shown.starts = lineStarts(shown.lines, *shown.metrics, c, left);
         return shown;
     }
 
-    int maxLinesOf(const ControlInfo& ci) const {
-        const ReportControl& c = *ci.control;
+    // A wrapped text breaks between its characters at the most: in a font so large that one
+    // character is wider than the control, it is shown smaller, so that nothing is drawn over
+    // the controls beside it.
+    const Metrics& withinWidth(const Metrics& m, const QString& text, double widthTwips) const {
+        const double widthPx = widthTwips * PixelsPerTwip;
+        if (m.metrics.maxWidth() <= widthPx)
+            return m;
+        QString widest;
+        double most = 0;
+        for (const QChar c : text) {
+            const double w = wordWidth(m, QStringView(&c, 1));
+            if (w > most) {
+                most = w;
+                widest = c;
+            }
+        }
+        return most <= widthPx ? m : fitted(m, {widest}, widthTwips);
+    }
+
+    int maxLinesOf(const ReportControl& c, const Metrics& m) const {
         if (c.canGrow)
             return std::numeric_limits<int>::max();
-        return std::max(1, int(std::floor(c.height / ci.metrics->lineHeight + Epsilon)));
+        return std::max(1, int(std::floor(c.height / m.lineHeight + Epsilon)));
     }
 
     QString textOf(const ControlInfo& ci, int row, int page) const {
@@ -407,8 +432,7 @@ public:
                     ci.cached = shown[i];
             }
             if (c.canGrow || c.fitToWidth)
-                heights[i] = std::max<double>(c.height,
-                                              shown[i].lines.size() * shown[i].metrics->lineHeight);
+                heights[i] = std::max<double>(c.height, shown[i].height());
             growth[i] = heights[i] - c.height;
         }
         double extra = 0;
@@ -445,6 +469,7 @@ public:
             t.font = shown[i].metrics->spec;
             t.alignment = c.alignment;
             t.lineHeight = shown[i].metrics->lineHeight;
+            t.textTop = shown[i].top;
             t.lines = std::move(shown[i].lines);
             t.lineX = std::move(shown[i].starts);
             t.needsPageTotal = ci.hasPageTotal;
@@ -500,6 +525,7 @@ public:
             rest.lineX = t.lineX.mid(keep);
             rest.rect =
                 QRectF(t.rect.left(), restTop - cut, t.rect.width(), t.rect.bottom() - restTop);
+            rest.textTop = 0;
             t.lines = t.lines.mid(0, keep);
             t.lineX = t.lineX.mid(0, keep);
             t.rect.setBottom(cut);
@@ -630,6 +656,7 @@ public:
             t.lineX = std::move(shown.starts);
             t.font = shown.metrics->spec;
             t.lineHeight = shown.metrics->lineHeight;
+            t.textTop = shown.top;
             t.needsPageTotal = false;
         }
         pendingTotals.clear();

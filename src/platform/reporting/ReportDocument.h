@@ -20,12 +20,15 @@ struct PlacedText {
     ReportFont font;
     Qt::AlignmentFlag alignment = Qt::AlignLeft;
     double lineHeight = 0;
+    // From the top of rect to the first line: a text shown smaller than its control's font
+    // stands on the baseline of that font.
+    double textTop = 0;
     QStringList lines;   // as wrapped into the control's width
     QList<double> lineX; // left edge of each line
     bool needsPageTotal = false;
 
     QString text() const { return lines.join(QLatin1Char('\n')); }
-    double lineTop(int line) const { return rect.top() + line * lineHeight; }
+    double lineTop(int line) const { return rect.top() + textTop + line * lineHeight; }
 };
 
 struct PlacedLine {
