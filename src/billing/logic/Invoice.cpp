@@ -16,8 +16,8 @@ QString statement() {
 }
 
 QVariantList parameters(const QString& client, const QDate& begin, const QDate& end) {
-    return {client, StoredDate::toSqlValue(begin.startOfDay()),
-            StoredDate::toSqlValue(QDateTime(end, QTime(23, 59, 59)))};
+    const StoredDate::WholeDays days = StoredDate::wholeDays(begin, end);
+    return {client, StoredDate::toSqlValue(days.first), StoredDate::toSqlValue(days.last)};
 }
 
 std::shared_ptr<const ReportRecordSource> records(const Database& db, const QString& client,

@@ -49,9 +49,9 @@ Statement search(Kind kind, const QString& term, QDate from, QDate to) {
     const QString pattern = containing(term);
     QStringList matches{contains(QStringLiteral("CStr(") + field("Amount") + QLatin1Char(')')),
                         contains(field("Client Last Name")), contains(field("Client First Name"))};
-    QVariantList parameters{StoredDate::toSqlValue(from.startOfDay()),
-                            StoredDate::toSqlValue(to.addDays(1).startOfDay()), pattern, pattern,
-                            pattern};
+    const StoredDate::WholeDays days = StoredDate::wholeDays(from, to);
+    QVariantList parameters{StoredDate::toSqlValue(days.first), StoredDate::toSqlValue(days.last),
+                            pattern, pattern, pattern};
     if (disbursements) {
         matches << contains(field("Payee"));
         parameters << pattern;
@@ -59,13 +59,12 @@ Statement search(Kind kind, const QString& term, QDate from, QDate to) {
     matches << contains(field("Description"));
     parameters << pattern;
 
-    // A date is stored with its time of day: the last day counts up to its end.
+    // A date is stored with its time of day: the days count whole.
     const QString sql = QStringLiteral("Select * from ") + table + QStringLiteral(" where ") +
-                        field("Date") + QStringLiteral(" >= ? and ") + field("Date") +
-                        QStringLiteral(" < ? and (") + matches.join(QStringLiteral(" or ")) +
-                        QStringLiteral(") Order By ") + field("Client Last Name") +
-                        QStringLiteral(", ") + field("Client First Name") + QStringLiteral(", ") +
-                        field("Date");
+                        field("Date") + QStringLiteral(" Between ? and ? and (") +
+                        matches.join(QStringLiteral(" or ")) + QStringLiteral(") Order By ") +
+                        field("Client Last Name") + QStringLiteral(", ") +
+                        field("Client First Name") + QStringLiteral(", ") + field("Date");
     return {sql, parameters};
 }
 

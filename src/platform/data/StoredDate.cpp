@@ -68,4 +68,8 @@ QDateTime fromStored(const QVariant& value) {
     }
 }
 
+WholeDays wholeDays(const QDate& firstDay, const QDate& lastDay) {
+    return {firstDay.startOfDay(), QDateTime(lastDay, QTime(23, 59, 59))};
+}
+
 } // namespace StoredDate

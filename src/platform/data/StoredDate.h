@@ -27,4 +27,12 @@ std::optional<DayAndTime> readOwnForm(QStringView text);
 // VbFormat::parseDate reads. Invalid for NULL and for anything that is no date.
 QDateTime fromStored(const QVariant& value);
 
+// A range of whole days, as every search, invoice and statement takes it: from the first
+// instant of its first day to the last second of its last day (dates are kept to the second).
+struct WholeDays {
+    QDateTime first;
+    QDateTime last;
+};
+WholeDays wholeDays(const QDate& firstDay, const QDate& lastDay);
+
 } // namespace StoredDate

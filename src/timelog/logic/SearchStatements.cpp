@@ -2,6 +2,7 @@
 
 #include "core/logic/SqlQuoting.h"
 #include "platform/data/JetSql.h"
+#include "platform/data/StoredDate.h"
 #include "platform/data/VbFormat.h"
 
 namespace SearchStatements {
@@ -42,11 +43,11 @@ QString anyClient(const QStringList& clients) {
     return QLatin1Char('(') + groups.join(QStringLiteral(") OR (")) + QLatin1Char(')');
 }
 
-// The range of Beginning Time: the end day counts whole (up to its last second).
+// The range of Beginning Time, in whole days.
 QString between(const DateRange& range) {
-    return QStringLiteral("[Beginning Time] BETWEEN #") +
-           VbFormat::dateText(range.begin.startOfDay()) + QStringLiteral("# AND #") +
-           VbFormat::dateText(QDateTime(range.end, QTime(23, 59, 59))) + QStringLiteral("# ");
+    const StoredDate::WholeDays days = StoredDate::wholeDays(range.begin, range.end);
+    return QStringLiteral("[Beginning Time] BETWEEN #") + VbFormat::dateText(days.first) +
+           QStringLiteral("# AND #") + VbFormat::dateText(days.last) + QStringLiteral("# ");
 }
 
 } // namespace
