@@ -253,6 +253,9 @@ private Q_SLOTS:
 
     void likeEscapeMatchesOnlyItself() {
         QCOMPARE(JetSql::likeEscape("100%_[x] ']"), "100[%][_][[]x] ']");
+        // A value to bind takes the engine's escapes in place of the classes, "\" escaped too.
+        QCOMPARE(JetSql::boundLikePattern("%" + JetSql::likeEscape("1%_[x]]\\") + "%"),
+                 "%1\\%\\_[x]]\\\\%");
         seedLogs();
         QCOMPARE(logs("SELECT * FROM Vellagons WHERE Client Like '" +
                       q(JetSql::likeEscape("100%_Corp")) + "' "),

@@ -1,5 +1,6 @@
 #include "PaymentSearch.h"
 
+#include "platform/data/JetSql.h"
 #include "platform/data/StoredDate.h"
 
 namespace PaymentSearch {
@@ -10,16 +11,10 @@ const QString NothingFound = QStringLiteral("No records were found meeting your 
 
 namespace {
 
-// The term as a pattern that finds it anywhere in a text, its own "%", "_" and "\" taken
+// The term as a pattern that finds it anywhere in a text, its own pattern characters taken
 // literally (the statements name "\" as the escape).
 QString containing(const QString& term) {
-    QString pattern = QStringLiteral("%");
-    for (const QChar c : term) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    return pattern + QLatin1Char('%');
+    return JetSql::boundLikePattern(QLatin1Char('%') + JetSql::likeEscape(term) + QLatin1Char('%'));
 }
 
 QString contains(const QString& field) {

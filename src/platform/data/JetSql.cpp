@@ -99,15 +99,17 @@ bool isClass(const QString& pattern, qsizetype i) {
            pattern[i + 1] != QLatin1Char(']') && pattern[i + 2] == QLatin1Char(']');
 }
 
-// SQLite's LIKE takes an escape character instead of such classes. A pattern without such a
-// class is kept as it stands. A "[" that opens no one-character class stays a literal "[".
-QString likePattern(const QString& pattern, bool& escaped) {
-    escaped = false;
-    for (qsizetype i = 0; i < pattern.size() && !escaped; ++i)
-        escaped = isClass(pattern, i);
-    if (!escaped)
-        return pattern;
+// Whether the pattern holds such a class.
+bool hasClass(const QString& pattern) {
+    for (qsizetype i = 0; i < pattern.size(); ++i)
+        if (isClass(pattern, i))
+            return true;
+    return false;
+}
 
+// SQLite's LIKE takes an escape character instead of such classes: the pattern for
+// ESCAPE '\'. A "[" that opens no one-character class stays a literal "[".
+QString escapedPattern(const QString& pattern) {
     QString out;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         QChar c = pattern[i];
@@ -174,10 +176,10 @@ void translateLikePatterns(Units& units) {
             units[pattern].text = textLiteral(*exact) + QStringLiteral(" COLLATE NOCASE");
             continue;
         }
-        bool escaped = false;
-        const QString value = likePattern(jetPattern, escaped);
-        if (escaped)
-            units[pattern].text = textLiteral(value) + QStringLiteral(" ESCAPE '\\'");
+        // A pattern without a class is kept as it stands.
+        if (hasClass(jetPattern))
+            units[pattern].text =
+                textLiteral(escapedPattern(jetPattern)) + QStringLiteral(" ESCAPE '\\'");
     }
 }
 
@@ -334,6 +336,10 @@ QString likeEscape(const QString& value) {
             escaped += c;
     }
     return escaped;
+}
+
+QString boundLikePattern(const QString& jetPattern) {
+    return escapedPattern(jetPattern);
 }
 
 } // namespace JetSql

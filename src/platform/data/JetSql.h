@@ -14,4 +14,8 @@ QString translate(const QString& jetSql);
 // so that the value matches only itself inside a pattern.
 QString likeEscape(const QString& value);
 
+// A pattern with such escapes as a value to bind to "LIKE ? ESCAPE '\'" (a bound value is not
+// translated): SQLite's escapes in their place.
+QString boundLikePattern(const QString& jetPattern);
+
 } // namespace JetSql
