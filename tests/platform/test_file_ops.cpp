@@ -3,6 +3,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/FileOps.h"
 #include "platform/data/FileSystems.h"
+#include "platform/data/StaleWorkFiles.h"
 
 #include <QDir>
 #include <QFile>

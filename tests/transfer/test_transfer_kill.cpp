@@ -4,7 +4,7 @@
 #include "WindowTestSupport.h"
 #include "platform/data/AppError.h"
 #include "platform/data/Database.h"
-#include "platform/data/FileOps.h"
+#include "platform/data/StaleWorkFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,6 +12,7 @@
 #include "platform/data/AppError.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/FileOps.h"
+#include "platform/data/StaleWorkFiles.h"
 #include "platform/widgets/MenuShortcuts.h"
 #include "platform/widgets/WhenDrawn.h"
 

@@ -1,6 +1,7 @@
 #include "FileOps.h"
 
 #include "AppError.h"
+#include "StaleWorkFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,3 +1,5 @@
+#include "StaleWorkFiles.h"
+
 #include "FileOps.h"
 
 #include <QByteArray>
