@@ -5,6 +5,7 @@
 #include "core/logic/TextPrinting.h"
 #include "core/windows/RichTextBoxPrinting.h"
 #include "platform/data/AppError.h"
+#include "platform/data/ProgramTitle.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -220,7 +221,7 @@ private Q_SLOTS:
         badSpace.SpaceNeeded = "lots";
         print({record("fine"), bad, badSpace});
         QCOMPARE(dialogs.messages(), QStringList{"Type mismatch in PrintTextArray function"});
-        QCOMPARE(dialogs.last()->title, Dialogs::programTitle());
+        QCOMPARE(dialogs.last()->title, programTitle());
         QVERIFY(m_recorder->lastJob().aborted);
         QVERIFY(!m_recorder->lastJob().ended);
     }

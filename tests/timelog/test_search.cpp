@@ -10,6 +10,7 @@
 #include "core/windows/frmMain.h"
 #include "platform/data/Clock.h"
 #include "platform/data/DataControl.h"
+#include "platform/data/ProgramTitle.h"
 #include "platform/widgets/DateBox.h"
 #include "platform/widgets/SortedItems.h"
 #include "timelog/logic/SearchStatements.h"
@@ -238,7 +239,7 @@ private Q_SLOTS:
             QCOMPARE(dialogs.lastMessage(),
                      QStringLiteral("The beginning time must be earlier than "
                                     "the ending time.  Please try again."));
-            QCOMPARE(dialogs.last()->title, Dialogs::programTitle());
+            QCOMPARE(dialogs.last()->title, programTitle());
             QVERIFY(picker.isVisible());
             QCOMPARE(picker.DTPicker1->date(), today.addDays(-183));
             QCOMPARE(picker.DTPicker2->date(), today);
@@ -445,7 +446,7 @@ private Q_SLOTS:
         frmDisplay* result = continueSearch(display(QStringLiteral("1")), LogText, AllTime);
         QVERIFY(result);
         QCOMPARE(dialogs.lastMessage(), QStringLiteral("No such records were found."));
-        QCOMPARE(dialogs.last()->title, Dialogs::programTitle());
+        QCOMPARE(dialogs.last()->title, programTitle());
         QCOMPARE(dialogs.last()->style, int(Dialogs::vbOKOnly));
         QCOMPARE(result->Adodc1->RecordCount(), 0);
         QVERIFY(!result->isClosed());

@@ -2,7 +2,7 @@
 
 #include "platform/data/AppError.h"
 #include "platform/data/BusyCursor.h"
-#include "platform/data/Dialogs.h"
+#include "platform/data/ProgramTitle.h"
 #include "platform/reporting/Printer.h"
 #include "platform/reporting/TextFit.h"
 
@@ -109,7 +109,7 @@ void insertWholeLine(QTextCursor& cursor, const QString& text) {
 
 void PrintRTF(const QTextDocument& document, int leftMargin, int topMargin, int rightMargin,
               int bottomMargin) {
-    std::unique_ptr<Printer> printer = Printer::open(Dialogs::programTitle());
+    std::unique_ptr<Printer> printer = Printer::open(programTitle());
     BusyCursor busy;
     printer->setUnit(Printer::Unit::Twips);
 

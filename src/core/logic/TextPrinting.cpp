@@ -3,6 +3,7 @@
 #include "platform/data/AppError.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/LineBreaks.h"
+#include "platform/data/ProgramTitle.h"
 #include "platform/reporting/Printer.h"
 
 #include <QLocale>
@@ -150,7 +151,7 @@ void PrintTextArray(QList<PrintLine>& printLines) {
 
         std::unique_ptr<Printer> printer;
         try {
-            printer = Printer::open(Dialogs::programTitle());
+            printer = Printer::open(programTitle());
         } catch (const AppError& e) {
             if (e.isCancel())
                 return; // the user chose not to print

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "AppError.h"
+#include "ProgramTitle.h"
 
 #include <QtGlobal>
 
@@ -25,10 +26,6 @@ Answerer& answering() {
 }
 
 } // namespace
-
-QString programTitle() {
-    return QStringLiteral("Vellagon");
-}
 
 void setAnswerer(Answerer* answerer) {
     g_answerer = answerer;

@@ -76,9 +76,6 @@ struct FontChoice {
     QString size; // points as decimal text, "12" or "8.25"
 };
 
-// The program's title, used where a message gives none.
-QString programTitle();
-
 // A message box; returns the Answer of the button pressed. An empty title gives the program's.
 int msgBox(const QString& prompt, int style = vbOKOnly, const QString& title = {});
 
