@@ -141,7 +141,7 @@ void SplitFirstWord() {
     }
 }
 
-void PrintTextArray(QList<PrintLine>& printLines) {
+std::optional<QString> printTextLines(QList<PrintLine>& printLines) {
     try {
         for (float* margin : {&gsngTopMargin, &gsngLeftMargin, &gsngBottomMargin, &gsngRightMargin})
             if (*margin == 0.0f)
@@ -154,7 +154,7 @@ void PrintTextArray(QList<PrintLine>& printLines) {
             printer = Printer::open(programTitle());
         } catch (const AppError& e) {
             if (e.isCancel())
-                return; // the user chose not to print
+                return std::nullopt; // the user chose not to print
             throw;
         }
         printer->setUnit(Printer::Unit::Inches);
@@ -164,8 +164,14 @@ void PrintTextArray(QList<PrintLine>& printLines) {
             job.printRecord(record);
         job.finish();
         printer->endDoc();
+        return std::nullopt;
     } catch (const AppError& e) {
         // The job is dropped: one message, nothing half printed.
-        Dialogs::msgBox(e.description() + QStringLiteral(" in PrintTextArray function"));
+        return e.description() + QStringLiteral(" in PrintTextArray function");
     }
+}
+
+void PrintTextArray(QList<PrintLine>& printLines) {
+    if (const std::optional<QString> failure = printTextLines(printLines))
+        Dialogs::msgBox(*failure);
 }
