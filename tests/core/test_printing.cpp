@@ -2,8 +2,8 @@
 #include "ScriptedDialogs.h"
 #include "WindowTestSupport.h"
 #include "core/logic/SharedState.h"
-#include "core/logic/TextPrinting.h"
 #include "core/windows/RichTextBoxPrinting.h"
+#include "core/windows/TextArrayPrinting.h"
 #include "platform/data/AppError.h"
 #include "platform/data/ProgramTitle.h"
 

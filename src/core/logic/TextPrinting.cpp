@@ -1,7 +1,6 @@
 #include "TextPrinting.h"
 
 #include "platform/data/AppError.h"
-#include "platform/data/Dialogs.h"
 #include "platform/data/LineBreaks.h"
 #include "platform/data/ProgramTitle.h"
 #include "platform/reporting/Printer.h"
@@ -169,9 +168,4 @@ std::optional<QString> printTextLines(QList<PrintLine>& printLines) {
         // The job is dropped: one message, nothing half printed.
         return e.description() + QStringLiteral(" in PrintTextArray function");
     }
-}
-
-void PrintTextArray(QList<PrintLine>& printLines) {
-    if (const std::optional<QString> failure = printTextLines(printLines))
-        Dialogs::msgBox(*failure);
 }

@@ -13,8 +13,5 @@
 // tells it; nothing when the job printed or the user chose not to print.
 std::optional<QString> printTextLines(QList<PrintLine>& printLines);
 
-// printTextLines, its failure told.
-void PrintTextArray(QList<PrintLine>& printLines);
-
 // Takes the first word, with its trailing blank, off gstrWrapBuffer into gstrWrapWord.
 void SplitFirstWord();
