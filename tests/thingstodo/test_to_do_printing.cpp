@@ -1,5 +1,4 @@
 #include "PrintRecorder.h"
-#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "ToDoFixture.h"
 #include "WholeFigures.h"
@@ -45,10 +44,8 @@ private Q_SLOTS:
 
     void anEmptyListPrintsNothing() {
         PrintRecorder printer;
-        ScriptedDialogs dialogs;
-        ToDoPrinting::print({});
+        QCOMPARE(ToDoPrinting::print({}), std::optional<QString>());
         QVERIFY(printer.jobs().isEmpty());
-        QVERIFY(dialogs.shown().isEmpty());
     }
 
     void onePageHeadingsAndRowsInTheirColumns() {
@@ -203,20 +200,17 @@ private Q_SLOTS:
 
     void aFailureIsOneMessageAndNoPages() {
         PrintRecorder printer;
-        ScriptedDialogs dialogs;
         gstrPrintFontSize = "large";
         QList<ToDoItem> items;
         for (int i = 0; i < 20; ++i)
             items << item("P", QString::number(i));
-        ToDoPrinting::print(items);
-        QCOMPARE(dialogs.messages(), QStringList({"Type mismatch in Print function."}));
+        QCOMPARE(ToDoPrinting::print(items),
+                 std::optional<QString>("Type mismatch in Print function."));
         QVERIFY(printer.lastJob().aborted);
         // Cancelled by the user: nothing more is said.
-        dialogs.clear();
         gstrPrintFontSize = "12";
         printer.cancelNext();
-        ToDoPrinting::print(items);
-        QVERIFY(dialogs.shown().isEmpty());
+        QCOMPARE(ToDoPrinting::print(items), std::optional<QString>());
     }
 };
 

@@ -3,7 +3,6 @@
 #include "core/logic/SharedState.h"
 #include "platform/data/AppError.h"
 #include "platform/data/BusyCursor.h"
-#include "platform/data/Dialogs.h"
 #include "platform/reporting/Printer.h"
 
 #include <QLocale>
@@ -183,19 +182,20 @@ void printPages(Printer& printer, const QList<ToDoItem>& items) {
         page.printItem(item);
 }
 
-void print(const QList<ToDoItem>& items) {
+std::optional<QString> print(const QList<ToDoItem>& items) {
     if (items.isEmpty())
-        return;
+        return std::nullopt;
     try {
         std::unique_ptr<Printer> printer = Printer::open(DocumentName);
         BusyCursor busy;
         printPages(*printer, items);
         printer->endDoc();
+        return std::nullopt;
     } catch (const AppError& e) {
         if (e.isCancel())
-            return; // the user chose not to print
+            return std::nullopt; // the user chose not to print
         // The job is dropped: one message, nothing half printed.
-        Dialogs::msgBox(e.description() + QStringLiteral(" in Print function."));
+        return e.description() + QStringLiteral(" in Print function.");
     }
 }
 

@@ -3,6 +3,8 @@
 #include "ToDoItems.h"
 
 #include <QList>
+#include <QString>
+#include <optional>
 
 class Printer;
 
@@ -16,8 +18,9 @@ constexpr double SmallestSize = 4; // points
 const QString DocumentName = QStringLiteral("To Do List");
 
 // Prints the items on the printer the user has (with none, into the PDF file the user names).
-// An empty list prints nothing; a failure ends the job with one message.
-void print(const QList<ToDoItem>& items);
+// An empty list prints nothing. A failure ends the job: the one message that tells it; nothing
+// when the job printed or the user chose not to print.
+std::optional<QString> print(const QList<ToDoItem>& items);
 // The pages themselves, on a job that is open. Throws AppError.
 void printPages(Printer& printer, const QList<ToDoItem>& items);
 

@@ -264,7 +264,8 @@ void frmToDo::mnuEditItem_Click() {
 }
 
 void frmToDo::mnuPrint_Click() {
-    ToDoPrinting::print(m_list.items());
+    if (const std::optional<QString> failure = ToDoPrinting::print(m_list.items()))
+        Dialogs::msgBox(*failure);
 }
 
 void frmToDo::mnuDone_Click() {
