@@ -1,7 +1,6 @@
 #include "DisplayRules.h"
 
 #include "LogCompletion.h"
-#include "platform/data/Dialogs.h"
 #include "platform/data/NumberText.h"
 #include "platform/data/RecordScroll.h"
 #include "platform/data/StoredDate.h"
@@ -34,11 +33,11 @@ std::optional<QString> feeMessage(const QString& rateText, const QString& durati
     return std::nullopt;
 }
 
-bool feeFollowsRateAndDuration(QVariantMap& changes, const QSqlRecord& current) {
+std::optional<QString> feeFollowsRateAndDuration(QVariantMap& changes, const QSqlRecord& current) {
     const QString rate = QStringLiteral("Rate");
     const QString duration = QStringLiteral("Duration");
     if (!changes.contains(rate) && !changes.contains(duration))
-        return true;
+        return std::nullopt;
     const auto now = [&](const QString& field) {
         return changes.contains(field) ? changes.value(field) : current.value(field);
     };
@@ -47,15 +46,13 @@ bool feeFollowsRateAndDuration(QVariantMap& changes, const QSqlRecord& current) 
     const std::optional<Currency> f = fee(rateText, durationText);
     if (f && f->fitsColumn()) {
         changes.insert(QStringLiteral("Fee"), f->toSqlValue());
-        return true;
+        return std::nullopt;
     }
     // Two numbers whose product the Fee column cannot keep: nothing is written, rather than a
     // fee that no longer follows the rate and duration.
-    if (NumberText::normalize(rateText) && NumberText::normalize(durationText)) {
-        Dialogs::msgBox(LogCompletion::feeTooLarge(durationText, rateText));
-        return false;
-    }
-    return true;
+    if (NumberText::normalize(rateText) && NumberText::normalize(durationText))
+        return LogCompletion::feeTooLarge(durationText, rateText);
+    return std::nullopt;
 }
 
 QString logName(const QSqlRecord& row) {

@@ -28,8 +28,9 @@ std::optional<Currency> fee(const QString& rateText, const QString& durationText
 // A log whose rate or duration is changed bills the new amount: when `changes` (the values
 // about to be written over the stored row `current`) touch either, the fee of the new pair
 // joins them. A pair without a fee (a rate that is no number) leaves the fee as stored. A fee
-// too large for the Fee column refuses the write, after telling the user.
-bool feeFollowsRateAndDuration(QVariantMap& changes, const QSqlRecord& current);
+// too large for the Fee column refuses the write: the message that tells why; nothing when the
+// write may go on.
+std::optional<QString> feeFollowsRateAndDuration(QVariantMap& changes, const QSqlRecord& current);
 
 // How a message names a log that another window changed or deleted: "The log of Smith, Ann
 // begun 8/1/2005 10:05:00 AM".

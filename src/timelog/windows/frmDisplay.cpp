@@ -145,7 +145,13 @@ void frmDisplay::buildControls() {
                                                "records or to go to the first or last record"));
     connect(Adodc1, &DataControl::moveComplete, this, &frmDisplay::Adodc1_MoveComplete);
     connect(Adodc1, &DataControl::error, this, &frmDisplay::showDataError);
-    Adodc1->setBeforeCommit(DisplayRules::feeFollowsRateAndDuration);
+    Adodc1->setBeforeCommit([](QVariantMap& changes, const QSqlRecord& current) {
+        const std::optional<QString> refusal =
+            DisplayRules::feeFollowsRateAndDuration(changes, current);
+        if (refusal)
+            Dialogs::msgBox(*refusal);
+        return !refusal;
+    });
     Adodc1->setRecordName(DisplayRules::logName);
 
     Toolbar1 = newToolbar(this, "Toolbar1");
