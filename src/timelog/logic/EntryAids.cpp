@@ -1,7 +1,5 @@
 #include "EntryAids.h"
 
-#include "platform/data/Dialogs.h"
-
 namespace EntryAids {
 
 QString summaryWithSelection(const QString& summary, const QString& selection) {
@@ -40,15 +38,6 @@ QString renamePrompt(FieldCaptions::Field field) {
     return start + QStringLiteral("Summary, Invoice Summary Line, Brief Description or any other "
                                   "phrase that indicates this is a brief description of the item "
                                   "described in the Vellagon notes field");
-}
-
-std::optional<QString> renameField(FieldCaptions::Field field) {
-    const std::optional<QString> answer = Dialogs::inputBoxOrCancel(
-        renamePrompt(field), QStringLiteral("Enter new caption for this field"));
-    // Cancel would otherwise blank the caption for this run and every later one.
-    if (answer)
-        FieldCaptions::store(field, *answer);
-    return answer;
 }
 
 } // namespace EntryAids

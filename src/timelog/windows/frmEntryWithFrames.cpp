@@ -617,8 +617,14 @@ void frmEntryWithFrames::Toolbar5_ButtonClick(const QString& key) {
 }
 
 void frmEntryWithFrames::renameField(QGroupBox* frame, FieldCaptions::Field field) {
-    if (const std::optional<QString> caption = EntryAids::renameField(field))
-        frame->setTitle(*caption);
+    const std::optional<QString> caption = Dialogs::inputBoxOrCancel(
+        EntryAids::renamePrompt(field), QStringLiteral("Enter new caption for this field"));
+    // Cancel would otherwise blank the caption for this run and every later one; an empty
+    // answer is a caption too.
+    if (!caption)
+        return;
+    FieldCaptions::store(field, *caption);
+    frame->setTitle(*caption);
 }
 
 void frmEntryWithFrames::Toolbar6_ButtonClick(const QString& key) {
