@@ -84,14 +84,17 @@ bool chooseFont(ProgramFont font) {
     const std::optional<Dialogs::FontChoice> choice = Dialogs::fontDialog(request);
     if (!choice)
         return false;
-    const FontEntry& e = entry(font);
-    *e.name = choice->name;
-    Settings::setValue(QString::fromLatin1(e.nameSection), QString::fromLatin1(e.nameKey),
-                       choice->name);
-    if (const std::optional<QString> size = sizeOf(choice->size)) {
-        *e.size = *size;
-        Settings::setValue(QString::fromLatin1(e.sizeSection), QString::fromLatin1(e.sizeKey),
-                           *size);
-    }
+    keepChosenFont(font, choice->name, choice->size);
     return true;
+}
+
+void keepChosenFont(ProgramFont font, const QString& name, const QString& size) {
+    const FontEntry& e = entry(font);
+    *e.name = name;
+    Settings::setValue(QString::fromLatin1(e.nameSection), QString::fromLatin1(e.nameKey), name);
+    if (const std::optional<QString> points = sizeOf(size)) {
+        *e.size = *points;
+        Settings::setValue(QString::fromLatin1(e.sizeSection), QString::fromLatin1(e.sizeKey),
+                           *points);
+    }
 }

@@ -9,9 +9,12 @@ enum class ProgramFont { Default, Display, Entry, ToDo, Letterhead, Report, Vell
 // Reads the eight font names, then the eight sizes, from the settings into their variables.
 void readFontSettings();
 
-// A font command: the font dialog, not preset with the font in use; the chosen name and size
-// (the shortest text of the point size) go into the font's variables and settings, the name
-// first. Styles and colour are dropped. Cancel changes nothing and says nothing. A size that
-// is no positive number (a font sized in pixels) is not stored, and the size in use stays.
+// Keeps a font chosen in a font command: its name and size (the shortest text of the point
+// size) go into the font's variables and settings, the name first. A size that is no positive
+// number (a font sized in pixels) is not stored, and the size in use stays.
+void keepChosenFont(ProgramFont font, const QString& name, const QString& size);
+
+// A font command: the font dialog, not preset with the font in use; the choice kept
+// (keepChosenFont). Styles and colour are dropped. Cancel changes nothing and says nothing.
 // Whether a font was chosen.
 bool chooseFont(ProgramFont font);
