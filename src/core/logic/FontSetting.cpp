@@ -1,11 +1,11 @@
 #include "FontSetting.h"
 
 #include "SharedState.h"
-#include "platform/data/Dialogs.h"
 #include "platform/data/Settings.h"
 #include "platform/data/VbFormat.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -50,9 +50,6 @@ constexpr ProgramFont AllFonts[] = {
     ProgramFont::Default,    ProgramFont::Display, ProgramFont::Entry,    ProgramFont::ToDo,
     ProgramFont::Letterhead, ProgramFont::Report,  ProgramFont::Vellagon, ProgramFont::Print};
 
-// The dialog's flags: screen and printer fonts, with the effects panel.
-constexpr int FontDialogFlags = 259;
-
 // A size as the single-precision number it is kept as: its shortest text ("12", "10.5").
 std::optional<QString> sizeOf(const QString& chosen) {
     const std::optional<double> points = VbFormat::parseNumber(chosen);
@@ -75,17 +72,6 @@ void readFontSettings() {
         *e.size = Settings::value(QString::fromLatin1(e.sizeSection),
                                   QString::fromLatin1(e.sizeKey), QStringLiteral("12"));
     }
-}
-
-bool chooseFont(ProgramFont font) {
-    Dialogs::FontRequest request;
-    request.flags = FontDialogFlags;
-    request.cancelError = false; // Cancel ends the command quietly
-    const std::optional<Dialogs::FontChoice> choice = Dialogs::fontDialog(request);
-    if (!choice)
-        return false;
-    keepChosenFont(font, choice->name, choice->size);
-    return true;
 }
 
 void keepChosenFont(ProgramFont font, const QString& name, const QString& size) {

@@ -13,8 +13,3 @@ void readFontSettings();
 // size) go into the font's variables and settings, the name first. A size that is no positive
 // number (a font sized in pixels) is not stored, and the size in use stays.
 void keepChosenFont(ProgramFont font, const QString& name, const QString& size);
-
-// A font command: the font dialog, not preset with the font in use; the choice kept
-// (keepChosenFont). Styles and colour are dropped. Cancel changes nothing and says nothing.
-// Whether a font was chosen.
-bool chooseFont(ProgramFont font);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/logic/FontSetting.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,3 +12,8 @@ class QWidget;
 // as it was.
 void applyFontSetting(const QList<QWidget*>& controls, const QString& name,
                       const QString& sizeText);
+
+// A font command: the font dialog, not preset with the font in use; the choice kept
+// (keepChosenFont). Styles and colour are dropped. Cancel changes nothing and says nothing.
+// Whether a font was chosen.
+bool chooseFont(ProgramFont font);
