@@ -11,26 +11,44 @@ QString noRecords() {
     return QStringLiteral("No records have been entered.  Use the Entry form to enter data.");
 }
 
+Arrival arrival(const DataControl& control, const QString& lastField, const QString& firstField) {
+    if (control.isBOF() && control.isEOF())
+        return {Arrival::NoRecords, {}};
+    if (control.isBOF())
+        return {Arrival::BeforeFirst, {}};
+    if (control.isEOF())
+        return {Arrival::AfterLast, {}};
+    if (!control.hasCurrentRow())
+        return {Arrival::NoRow, {}};
+    return {Arrival::OnRow, control.value(lastField).toString() + QStringLiteral(", ") +
+                                control.value(firstField).toString()};
+}
+
+void backToEnd(DataControl& control, const Arrival& arrival) {
+    if (arrival.kind == Arrival::BeforeFirst)
+        control.MoveFirst();
+    else if (arrival.kind == Arrival::AfterLast)
+        control.MoveLast();
+}
+
 std::optional<QString> arrive(DataControl& control, const QString& lastField,
                               const QString& firstField) {
-    if (control.isBOF() && control.isEOF()) {
+    const Arrival where = arrival(control, lastField, firstField);
+    switch (where.kind) {
+    case Arrival::OnRow:
+        return where.client;
+    case Arrival::NoRecords:
         Dialogs::msgBox(noRecords());
-        return std::nullopt;
-    }
-    if (control.isBOF()) {
+        break;
+    case Arrival::BeforeFirst:
+    case Arrival::AfterLast:
         Dialogs::beep();
-        control.MoveFirst();
-        return std::nullopt;
+        backToEnd(control, where);
+        break;
+    case Arrival::NoRow:
+        break;
     }
-    if (control.isEOF()) {
-        Dialogs::beep();
-        control.MoveLast();
-        return std::nullopt;
-    }
-    if (!control.hasCurrentRow())
-        return std::nullopt;
-    return control.value(lastField).toString() + QStringLiteral(", ") +
-           control.value(firstField).toString();
+    return std::nullopt;
 }
 
 void nameRecords(DataControl& control, const QString& lastField, const QString& firstField) {

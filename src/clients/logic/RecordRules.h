@@ -11,9 +11,26 @@ namespace RecordRules {
 // The message of a move or a Save on an empty set.
 QString noRecords();
 
+// Where a move left the control.
+struct Arrival {
+    enum Kind {
+        OnRow,       // on a row: `client` names its client
+        NoRecords,   // the set is empty: the user is told noRecords()
+        BeforeFirst, // past an end: a beep, then backToEnd
+        AfterLast,
+        NoRow, // on no row (a row deleted): nothing to do
+    };
+    Kind kind = NoRow;
+    QString client; // last name first, from the two name fields
+};
+Arrival arrival(const DataControl& control, const QString& lastField, const QString& firstField);
+
+// After a move past an end: back to the row at that end (which reports a move of its own).
+// Throws AppError.
+void backToEnd(DataControl& control, const Arrival& arrival);
+
 // The steps after a move: on an empty set the message; before the first or after the last row
-// a beep and back to that row (which reports a move of its own). On a row, its client's name,
-// last name first, from the two name fields. Throws AppError.
+// a beep and back to that row. On a row, its client's name. Throws AppError.
 std::optional<QString> arrive(DataControl& control, const QString& lastField,
                               const QString& firstField);
 
