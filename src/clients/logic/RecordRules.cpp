@@ -1,7 +1,6 @@
 #include "RecordRules.h"
 
 #include "platform/data/DataControl.h"
-#include "platform/data/Dialogs.h"
 
 #include <QSqlRecord>
 
@@ -29,26 +28,6 @@ void backToEnd(DataControl& control, const Arrival& arrival) {
         control.MoveFirst();
     else if (arrival.kind == Arrival::AfterLast)
         control.MoveLast();
-}
-
-std::optional<QString> arrive(DataControl& control, const QString& lastField,
-                              const QString& firstField) {
-    const Arrival where = arrival(control, lastField, firstField);
-    switch (where.kind) {
-    case Arrival::OnRow:
-        return where.client;
-    case Arrival::NoRecords:
-        Dialogs::msgBox(noRecords());
-        break;
-    case Arrival::BeforeFirst:
-    case Arrival::AfterLast:
-        Dialogs::beep();
-        backToEnd(control, where);
-        break;
-    case Arrival::NoRow:
-        break;
-    }
-    return std::nullopt;
 }
 
 void nameRecords(DataControl& control, const QString& lastField, const QString& firstField) {

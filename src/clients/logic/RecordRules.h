@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 
 class DataControl;
 
@@ -28,11 +27,6 @@ Arrival arrival(const DataControl& control, const QString& lastField, const QStr
 // After a move past an end: back to the row at that end (which reports a move of its own).
 // Throws AppError.
 void backToEnd(DataControl& control, const Arrival& arrival);
-
-// The steps after a move: on an empty set the message; before the first or after the last row
-// a beep and back to that row. On a row, its client's name. Throws AppError.
-std::optional<QString> arrive(DataControl& control, const QString& lastField,
-                              const QString& firstField);
 
 // Names a record in the messages of writes refused because another window or program changed or
 // deleted it: "The record of " and its client's name, last name first.

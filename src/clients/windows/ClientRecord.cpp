@@ -1,8 +1,10 @@
 #include "ClientRecord.h"
 
+#include "clients/logic/RecordRules.h"
 #include "core/logic/SharedState.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/data/DataControl.h"
+#include "platform/data/Dialogs.h"
 #include "platform/widgets/DataNavigator.h"
 #include "platform/widgets/RecordScrollBar.h"
 
@@ -39,6 +41,26 @@ Parts build(QWidget* window, QWidget* barsParent, const QString& table,
 void open(DataControl* control, const QString& recordSource) {
     control->setConnectionString(ConnectionString::withUser(gstrDatabasePath));
     control->setRecordSource(recordSource);
+}
+
+std::optional<QString> arrive(DataControl& control, const QString& lastField,
+                              const QString& firstField) {
+    const RecordRules::Arrival where = RecordRules::arrival(control, lastField, firstField);
+    switch (where.kind) {
+    case RecordRules::Arrival::OnRow:
+        return where.client;
+    case RecordRules::Arrival::NoRecords:
+        Dialogs::msgBox(RecordRules::noRecords());
+        break;
+    case RecordRules::Arrival::BeforeFirst:
+    case RecordRules::Arrival::AfterLast:
+        Dialogs::beep();
+        RecordRules::backToEnd(control, where);
+        break;
+    case RecordRules::Arrival::NoRow:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace ClientRecord

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <span>
 
 class DataControl;
@@ -37,5 +38,11 @@ Parts build(QWidget* window, QWidget* barsParent, const QString& table,
 
 // Points the control at the current file, with the user's name, and its rows.
 void open(DataControl* control, const QString& recordSource);
+
+// The steps after a move (RecordRules::arrival): on an empty set the message; before the first
+// or after the last row a beep and back to that row. On a row, its client's name, last name
+// first, from the two name fields. Throws AppError.
+std::optional<QString> arrive(DataControl& control, const QString& lastField,
+                              const QString& firstField);
 
 } // namespace ClientRecord

@@ -219,7 +219,7 @@ void frmActiveClients::Adodc1_MoveComplete(int) {
     // Every move, the scroll bar's too, names the client shown: the next command opened from
     // here (an invoice, a payment) is for that client.
     try {
-        const std::optional<QString> client = RecordRules::arrive(
+        const std::optional<QString> client = ClientRecord::arrive(
             *Adodc1, QStringLiteral("Client Last Name"), QStringLiteral("Client First Name"));
         if (!client)
             return;

@@ -242,8 +242,8 @@ void frmInactiveClients::mnuDisplayInactiveClients_Click() {
 void frmInactiveClients::Adodc1_MoveComplete(int) {
     try {
         const std::optional<QString> client =
-            RecordRules::arrive(*Adodc1, QStringLiteral("Inactive Client Last Name"),
-                                QStringLiteral("Inactive Client First Name"));
+            ClientRecord::arrive(*Adodc1, QStringLiteral("Inactive Client Last Name"),
+                                 QStringLiteral("Inactive Client First Name"));
         if (!client)
             return;
         gstrClient = *client;
