@@ -30,11 +30,16 @@ bool due(const QString& path) {
     return file && !told().contains(*file) && FileSystems::onNetwork(path);
 }
 
-void tell(const QString& path) {
+std::optional<QString> take(const QString& path) {
     if (!due(path))
-        return;
+        return std::nullopt;
     told() << *FileOps::fileId(path);
-    Dialogs::msgBox(text(path), Dialogs::vbExclamation);
+    return text(path);
+}
+
+void tell(const QString& path) {
+    if (const std::optional<QString> note = take(path))
+        Dialogs::msgBox(*note, Dialogs::vbExclamation);
 }
 
 void forget() {
