@@ -44,10 +44,10 @@ QString setAside(const QString& path) {
     return aside;
 }
 
-// Puts the default database file in place of a file that failed validation. The user's file
-// is never deleted (it may hold years of logs and lack one table): it is moved aside once its
-// replacement stands ready. Returns where it went; "" when it stayed where it was.
-QString replaceByDefaultFile(const QString& chosen) {
+} // namespace
+
+Replacement replaceByDefaultDatabase() {
+    const QString chosen = gstrDatabasePath;
     const QString defaultPath = ProgramFolder::defaultDatabasePath();
     QString aside;
     if (FileOps::sameFile(chosen, defaultPath)) {
@@ -80,33 +80,39 @@ QString replaceByDefaultFile(const QString& chosen) {
             aside = setAside(chosen);
     }
     gstrDatabasePath = defaultPath;
-    return aside;
+    return {Database::open(gstrDatabasePath), aside};
 }
 
-// ValidateDatabase, the file it leaves in gstrDatabasePath kept open for the caller; nothing
-// when the user declined the replacement.
-std::optional<Database> validated() {
+std::optional<Database> checkDatabaseFile() {
     if (!FileOps::exists(gstrDatabasePath)) {
         CreateNewDatabase();
         return Database::open(gstrDatabasePath);
     }
-    {
-        Database db = Database::open(gstrDatabasePath);
-        if (hasAllTables(db))
-            return db;
-    }
+    Database db = Database::open(gstrDatabasePath);
+    if (hasAllTables(db))
+        return db;
+    return std::nullopt;
+}
+
+namespace {
+
+// ValidateDatabase, the file it leaves in gstrDatabasePath kept open for the caller; nothing
+// when the user declined the replacement.
+std::optional<Database> validated() {
+    if (std::optional<Database> file = checkDatabaseFile())
+        return file;
     const int answer = Dialogs::msgBox(
         QStringLiteral("Selected file is not a valid Vellagon file.  Do you want to "
                        "overwrite it with a valid Vellagon.MDB file?"),
         Dialogs::vbYesNo);
     if (answer == Dialogs::vbYes) {
         const QString chosen = gstrDatabasePath;
-        const QString aside = replaceByDefaultFile(chosen);
-        if (!aside.isEmpty())
+        Replacement replacement = replaceByDefaultDatabase();
+        if (!replacement.aside.isEmpty())
             Dialogs::msgBox(QStringLiteral("Your file %1 was not deleted: it is kept beside it as "
                                            "%2.")
-                                .arg(quotedPath(chosen), quotedPath(aside)));
-        return Database::open(gstrDatabasePath);
+                                .arg(quotedPath(chosen), quotedPath(replacement.aside)));
+        return std::move(replacement.file);
     }
     Dialogs::msgBox(
         QStringLiteral("The operation was cancelled by the user.  Your file was left exactly as it "

@@ -11,6 +11,26 @@ class AppError;
 inline const QString NotValidVellagonFile =
     QStringLiteral("The selected file is not a valid Vellagon file.  Please try again.");
 
+// The file named by gstrDatabasePath, open, when it is a database of this program (a missing
+// file is created with the full schema); nothing when it is a database that lacks one of the
+// eleven tables, which ValidateDatabase offers to replace. A file that is no database at all
+// raises an AppError.
+std::optional<Database> checkDatabaseFile();
+
+// What replaceByDefaultDatabase did: the default database file, open, and where the user's
+// file was kept ("" when it stayed where it was).
+struct Replacement {
+    Database file;
+    QString aside;
+};
+// Puts the default database file in the place of the file named by gstrDatabasePath, which
+// lacks a table; gstrDatabasePath then names the default file. The user's file is never
+// deleted (it may hold years of logs and lack one table): it is moved aside, beside itself,
+// once its replacement stands ready, unless another window has it open. An existing default
+// file that is valid is kept as it is. Raises an AppError when no replacement can stand: the
+// user's file then stays where it was.
+Replacement replaceByDefaultDatabase();
+
 // Checks that the file named by gstrDatabasePath is a database of this program. A missing
 // file is created with the full schema. A database that lacks one of the eleven tables leads
 // to a question: Yes replaces it by the default database file (gstrDatabasePath then names
