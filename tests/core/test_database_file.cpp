@@ -1,5 +1,4 @@
 #include "Fixtures.h"
-#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "core/logic/DatabaseFile.h"
 #include "core/logic/DatabaseSchema.h"
@@ -12,12 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
-
-namespace {
-const QString NotValidQuestion =
-    "Selected file is not a valid Vellagon file.  Do you want to overwrite it with "
-    "a valid Vellagon.MDB file?";
-}
 
 // The database file: created with its tables and rows, validated (a bad one replaced by the
 // default file), opened to fill the lookup lists.
@@ -138,14 +131,12 @@ private Q_SLOTS:
     }
 
     void validationCreatesAMissingFileAndPassesAGoodOne() {
-        ScriptedDialogs dialogs;
         gstrDatabasePath = m_folder + "/fresh.mdb";
-        QVERIFY(ValidateDatabase());
+        QVERIFY(checkDatabaseFile());
         QVERIFY(Database::open(gstrDatabasePath).hasTable("Invoices"));
         const QByteArray before = Fixtures::readFile(gstrDatabasePath);
-        QVERIFY(ValidateDatabase());
+        QVERIFY(checkDatabaseFile());
         QCOMPARE(Fixtures::readFile(gstrDatabasePath), before);
-        QVERIFY(dialogs.shown().isEmpty());
     }
 
     void aFileThatIsNoDatabaseFailsWithoutAQuestion_data() {
@@ -156,73 +147,57 @@ private Q_SLOTS:
     }
     void aFileThatIsNoDatabaseFailsWithoutAQuestion() {
         QFETCH(QByteArray, bytes);
-        ScriptedDialogs dialogs;
         gstrDatabasePath = Fixtures::writeFile(m_folder + "/chosen.mdb", bytes);
-        QVERIFY_THROWS_EXCEPTION(AppError, ValidateDatabase());
-        QVERIFY(dialogs.shown().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(AppError, checkDatabaseFile());
         QCOMPARE(Fixtures::readFile(gstrDatabasePath), bytes);
     }
 
-    void aMissingTableAsksAndNoKeepsEverything() {
-        ScriptedDialogs dialogs;
+    void aMissingTableIsFoundAndChangesNothing() {
         const QString chosen = databaseWithout("Invoices");
         const QByteArray before = Fixtures::readFile(chosen);
         gstrDatabasePath = chosen;
-        dialogs.answer(Dialogs::vbNo);
-        QVERIFY(!ValidateDatabase());
-        QCOMPARE(dialogs.messages().first(), NotValidQuestion);
-        QCOMPARE(dialogs.messages().size(), 2); // the cancellation notice
+        QVERIFY(!checkDatabaseFile());
         QCOMPARE(gstrDatabasePath, chosen);
         QCOMPARE(Fixtures::readFile(chosen), before);
     }
 
-    void yesReplacesByTheDefaultFileAndKeepsTheChosenOneAside() {
-        ScriptedDialogs dialogs;
+    void theDefaultFileReplacesAndTheChosenOneIsKeptAside() {
         const QString chosen = databaseWithout("Invoices");
         Fixtures::execRaw(chosen, {"INSERT INTO Vellagons (Client) VALUES ('Kept, Log')"});
         const QByteArray before = Fixtures::readFile(chosen);
         gstrDatabasePath = chosen;
-        dialogs.answer(Dialogs::vbYes);
-        QVERIFY(ValidateDatabase());
+        const Replacement replacement = replaceByDefaultDatabase();
         QCOMPARE(gstrDatabasePath, ProgramFolder::defaultDatabasePath());
-        QVERIFY(Database::open(gstrDatabasePath).hasTable("Invoices"));
+        QVERIFY(replacement.file.hasTable("Invoices"));
         const QString aside = m_folder + "/without Invoices (not a valid Vellagon file).mdb";
+        QCOMPARE(replacement.aside, aside);
         QCOMPARE(Fixtures::readFile(aside), before);
         QVERIFY(!QFileInfo::exists(chosen));
-        QCOMPARE(dialogs.messages(), QStringList({NotValidQuestion, "Your file \"" + chosen +
-                                                                        "\" was not deleted: it "
-                                                                        "is kept beside it as \"" +
-                                                                        aside + "\"."}));
     }
 
-    void yesWhereTheDefaultFileExistsLosesNoData() {
+    void aReplacementWhereTheDefaultFileExistsLosesNoData() {
         // The default file already holds the practice's logs: it stays, and is what opens.
-        ScriptedDialogs dialogs;
         const QString defaultPath = Fixtures::newDatabase(ProgramFolder::defaultDatabasePath());
         Fixtures::execRaw(defaultPath, {"INSERT INTO Vellagons (Client) VALUES ('Kept, Log')"});
         gstrDatabasePath = databaseWithout("Payments");
-        dialogs.answer(Dialogs::vbYes);
-        QVERIFY(ValidateDatabase());
+        replaceByDefaultDatabase();
         QCOMPARE(gstrDatabasePath, defaultPath);
         QCOMPARE(Database::open(defaultPath).scalar("SELECT Client FROM Vellagons").toString(),
                  "Kept, Log");
     }
 
-    void yesKeepsTheChosenFileWhenNoReplacementCanStand() {
-        ScriptedDialogs dialogs;
+    void theChosenFileStaysWhenNoReplacementCanStand() {
         Fixtures::writeFile(ProgramFolder::defaultDatabasePath(), "junk that is not a database");
         const QString chosen = databaseWithout("Rates");
         const QByteArray before = Fixtures::readFile(chosen);
         gstrDatabasePath = chosen;
-        dialogs.answer(Dialogs::vbYes);
-        QVERIFY_THROWS_EXCEPTION(AppError, ValidateDatabase());
+        QVERIFY_THROWS_EXCEPTION(AppError, replaceByDefaultDatabase());
         QCOMPARE(Fixtures::readFile(chosen), before);
         QCOMPARE(Fixtures::readFile(ProgramFolder::defaultDatabasePath()),
                  QByteArray("junk that is not a database"));
     }
 
-    void yesOnTheDefaultFileItselfRebuildsItAndKeepsTheOldOneAside() {
-        ScriptedDialogs dialogs;
+    void replacingTheDefaultFileItselfRebuildsItAndKeepsTheOldOneAside() {
         const QString defaultPath = Fixtures::newDatabase(ProgramFolder::defaultDatabasePath());
         Fixtures::execRaw(defaultPath, {"DROP TABLE Employees"});
         // An earlier file set aside keeps its name; the next one gets a number.
@@ -230,13 +205,12 @@ private Q_SLOTS:
             ProgramFolder::filePath("VELLAGON (not a valid Vellagon file).MDB"), "earlier");
         const QByteArray before = Fixtures::readFile(defaultPath);
         gstrDatabasePath = defaultPath;
-        dialogs.answer(Dialogs::vbYes);
-        QVERIFY(ValidateDatabase());
+        const Replacement replacement = replaceByDefaultDatabase();
         QVERIFY(Database::open(defaultPath).hasTable("Employees"));
         QCOMPARE(Fixtures::readFile(earlier), QByteArray("earlier"));
         const QString aside = ProgramFolder::filePath("VELLAGON (not a valid Vellagon file 2).MDB");
         QCOMPARE(Fixtures::readFile(aside), before);
-        QVERIFY(dialogs.lastMessage().endsWith("\"" + aside + "\"."));
+        QCOMPARE(replacement.aside, aside);
     }
 
     void openingAnOlderFileAddsTheIndexesThatServeTheSearches() {

@@ -3,17 +3,13 @@
 #include "DatabaseSchema.h"
 #include "ListTables.h"
 #include "LookupLists.h"
-#include "NetworkFileNote.h"
 #include "ProgramFolder.h"
 #include "SharedState.h"
 #include "platform/data/AppError.h"
 #include "platform/data/Database.h"
-#include "platform/data/Dialogs.h"
 #include "platform/data/FileOps.h"
 
 #include <optional>
-
-using FileOps::quotedPath;
 
 namespace {
 
@@ -94,62 +90,12 @@ std::optional<Database> checkDatabaseFile() {
     return std::nullopt;
 }
 
-namespace {
-
-// ValidateDatabase, the file it leaves in gstrDatabasePath kept open for the caller; nothing
-// when the user declined the replacement.
-std::optional<Database> validated() {
-    if (std::optional<Database> file = checkDatabaseFile())
-        return file;
-    const int answer = Dialogs::msgBox(
-        QStringLiteral("Selected file is not a valid Vellagon file.  Do you want to "
-                       "overwrite it with a valid Vellagon.MDB file?"),
-        Dialogs::vbYesNo);
-    if (answer == Dialogs::vbYes) {
-        const QString chosen = gstrDatabasePath;
-        Replacement replacement = replaceByDefaultDatabase();
-        if (!replacement.aside.isEmpty())
-            Dialogs::msgBox(QStringLiteral("Your file %1 was not deleted: it is kept beside it as "
-                                           "%2.")
-                                .arg(quotedPath(chosen), quotedPath(replacement.aside)));
-        return std::move(replacement.file);
-    }
-    Dialogs::msgBox(
-        QStringLiteral("The operation was cancelled by the user.  Your file was left exactly as it "
-                       "was; no bytes were harmed."));
-    return std::nullopt;
-}
-
-} // namespace
-
-bool ValidateDatabase() {
-    return validated().has_value();
-}
-
-Database validateDatabaseOrRefuse() {
-    std::optional<Database> file = validated();
-    if (!file)
-        throw AppError(AppError::FileError, NotValidVellagonFile);
-    return *std::move(file);
-}
-
 QString refusalMessage(const AppError& error) {
     if (error.isCancel() || error.description() == NotValidVellagonFile)
         return NotValidVellagonFile;
     if (error.number() == AppError::AccessError)
         return error.description();
     return NotValidVellagonFile + QStringLiteral("\n\n") + error.description();
-}
-
-std::optional<Database> acceptDatabaseFile() {
-    try {
-        Database file = validateDatabaseOrRefuse();
-        NetworkFileNote::tell(gstrDatabasePath);
-        return file;
-    } catch (const AppError& e) {
-        Dialogs::msgBox(refusalMessage(e));
-        return std::nullopt;
-    }
 }
 
 void OpenDatabaseAndFillLists() {

@@ -13,8 +13,8 @@ inline const QString NotValidVellagonFile =
 
 // The file named by gstrDatabasePath, open, when it is a database of this program (a missing
 // file is created with the full schema); nothing when it is a database that lacks one of the
-// eleven tables, which ValidateDatabase offers to replace. A file that is no database at all
-// raises an AppError.
+// eleven tables, which ValidateDatabase (in the windows) offers to replace. A file that is no
+// database at all raises an AppError.
 std::optional<Database> checkDatabaseFile();
 
 // What replaceByDefaultDatabase did: the default database file, open, and where the user's
@@ -26,36 +26,16 @@ struct Replacement {
 // Puts the default database file in the place of the file named by gstrDatabasePath, which
 // lacks a table; gstrDatabasePath then names the default file. The user's file is never
 // deleted (it may hold years of logs and lack one table): it is moved aside, beside itself,
-// once its replacement stands ready, unless another window has it open. An existing default
+// once its replacement stands ready, unless the program has it open. An existing default
 // file that is valid is kept as it is. Raises an AppError when no replacement can stand: the
 // user's file then stays where it was.
 Replacement replaceByDefaultDatabase();
-
-// Checks that the file named by gstrDatabasePath is a database of this program. A missing
-// file is created with the full schema. A database that lacks one of the eleven tables leads
-// to a question: Yes replaces it by the default database file (gstrDatabasePath then names
-// it), No leaves everything as it was. Returns whether gstrDatabasePath now names a usable
-// file: false only when the user declined the replacement. A file that is no database at all
-// raises an AppError, and nothing is asked.
-bool ValidateDatabase();
-
-// The check that Open File and start-up make of their file: ValidateDatabase, with a declined
-// replacement raised as an AppError that says NotValidVellagonFile. Returns the file that
-// gstrDatabasePath then names, open: held while windows open on it, its checks at open run once.
-Database validateDatabaseOrRefuse();
 
 // What Open File says of a file it refuses: NotValidVellagonFile, followed by what is known of
 // a file that is not one of the program's; only the reason for a file that cannot be used where
 // it stands (AppError::AccessError: a folder, a read-only disk, a lock), as no other file is at
 // fault. Cancel in the file dialog counts as no valid file.
 QString refusalMessage(const AppError& error);
-
-// The check that every command makes of the file named by gstrDatabasePath before it opens a
-// Display or Data entry window on it, Open File included: validateDatabaseOrRefuse, a refusal
-// told in refusalMessage's words. Nothing when the file is refused: no window may open on it.
-// A file in a network folder is taken, with NetworkFileNote's note the first time in a run.
-// Costs no query on a good file that the program has open.
-std::optional<Database> acceptDatabaseFile();
 
 // Opens the file named by gstrDatabasePath, creating it when missing, refills the five lookup
 // lists from it and sets gblnNoClients and gblnNoEmployees. Failures raise an AppError.

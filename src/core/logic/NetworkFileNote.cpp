@@ -1,6 +1,5 @@
 #include "NetworkFileNote.h"
 
-#include "platform/data/Dialogs.h"
 #include "platform/data/FileOps.h"
 #include "platform/data/FileSystems.h"
 
@@ -35,11 +34,6 @@ std::optional<QString> take(const QString& path) {
         return std::nullopt;
     told() << *FileOps::fileId(path);
     return text(path);
-}
-
-void tell(const QString& path) {
-    if (const std::optional<QString> note = take(path))
-        Dialogs::msgBox(*note, Dialogs::vbExclamation);
 }
 
 void forget() {

@@ -17,9 +17,6 @@ bool due(const QString& path);
 // The note when it is due, the file counted as told of from then on; nothing when not due.
 std::optional<QString> take(const QString& path);
 
-// Tells the note when it is due.
-void tell(const QString& path);
-
 // Tests only: every file counts as not told of.
 void forget();
 

@@ -3,9 +3,9 @@
 #include "ChildWindows.h"
 #include "core/logic/DatabaseFile.h"
 #include "core/logic/DatabaseSchema.h"
-#include "core/logic/NetworkFileNote.h"
 #include "core/logic/ProgramFolder.h"
 #include "core/logic/SharedState.h"
+#include "core/windows/FileValidation.h"
 #include "platform/data/AppError.h"
 #include "platform/data/BusyCursor.h"
 #include "platform/data/ConnectionString.h"
@@ -243,7 +243,7 @@ void NewDatabaseFile() {
         }
         UpdateMostRecentDatabases(gstrDatabasePath);
         busy.reset();
-        NetworkFileNote::tell(gstrDatabasePath);
+        tellNetworkFileNote(gstrDatabasePath);
         Dialogs::msgBox(QStringLiteral("Your new database, ") + gstrDatabasePath +
                         QStringLiteral(", has successfully been created."));
         gstrDatabasePath = saved;

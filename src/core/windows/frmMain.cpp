@@ -9,6 +9,7 @@
 #include "core/logic/ProgramFolder.h"
 #include "core/logic/SharedState.h"
 #include "core/logic/StartupSettings.h"
+#include "core/windows/FileValidation.h"
 #include "platform/data/AppError.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/FileOps.h"
@@ -102,7 +103,7 @@ void frmMain::MDIForm_Load() {
         if (networkNoteDue || tipDue || introductionDue)
             showAndWaitUntilDrawn(this);
         if (networkNoteDue)
-            NetworkFileNote::tell(gstrDatabasePath);
+            tellNetworkFileNote(gstrDatabasePath);
         if (tipDue)
             dialogs.tipOfTheDay();
         if (introductionDue)

@@ -4,6 +4,7 @@
 #include "core/logic/LookupLists.h"
 #include "core/logic/SharedState.h"
 #include "core/windows/ChildWindows.h"
+#include "core/windows/FileValidation.h"
 #include "core/windows/Forms.h"
 #include "core/windows/frmMain.h"
 #include "frmDisplay.h"

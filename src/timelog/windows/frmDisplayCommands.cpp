@@ -5,6 +5,7 @@
 #include "core/windows/ChildWindows.h"
 #include "core/windows/EditCommands.h"
 #include "core/windows/FileCommands.h"
+#include "core/windows/FileValidation.h"
 #include "core/windows/Forms.h"
 #include "core/windows/RichTextBoxPrinting.h"
 #include "core/windows/SubsystemCommands.h"

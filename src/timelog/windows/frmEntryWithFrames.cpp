@@ -9,6 +9,7 @@
 #include "core/windows/ChildWindows.h"
 #include "core/windows/ControlFonts.h"
 #include "core/windows/EditCommands.h"
+#include "core/windows/FileValidation.h"
 #include "core/windows/Forms.h"
 #include "core/windows/SubsystemCommands.h"
 #include "core/windows/frmAboutwtimer.h"
