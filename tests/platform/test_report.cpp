@@ -362,8 +362,8 @@ private Q_SLOTS:
         QVERIFY(control.Refresh());
         const SqlRecordSource fromStatement(db, statement, {}, asked);
         const DataControlRecords fromControl(control, asked);
-        for (const StoredRecords* records :
-             std::initializer_list<const StoredRecords*>{&fromStatement, &fromControl}) {
+        for (const ReadRecords* records :
+             std::initializer_list<const ReadRecords*>{&fromStatement, &fromControl}) {
             QStringList columns = records->columns();
             columns.sort();
             QCOMPARE(columns, (QStringList{"Client", "Duration", "Vellagon"}));

@@ -916,31 +916,18 @@ void DataControl::chosenFields(const QStringList& columns, QStringList& names,
     chosen = quoted.join(QStringLiteral(", "));
 }
 
-bool DataControl::readRowsInOrder(Database::Rows& rows, QStringList& names,
-                                  const QStringList& columns) const {
-    if (m_table.isEmpty() || !m_tableRows || m_keys.isEmpty())
-        return false;
-    QStringList fields;
-    QString chosen;
-    chosenFields(columns, fields, chosen);
-    // The statement of the list's ids, reading the fields besides.
-    const QString& ids = m_tableRows->statements().ids;
-    const QString head = QStringLiteral("SELECT ") + quoteName(m_table) + QStringLiteral(".rowid");
-    if (!ids.startsWith(head))
-        return false;
-    const QString sql = head + QStringLiteral(", ") +
-                        (chosen.isEmpty() ? QStringLiteral("*") : chosen) + ids.mid(head.size());
-    Database::Rows read;
-    QList<qint64> order;
-    order.reserve(m_keys.size());
-    m_db.readRows(sql, m_loadedParams, read, &order);
-    // The same rows in the same order, or nothing: a row changed, added or deleted since the
-    // set was read is read by id instead.
-    if (order != m_keys)
-        return false;
-    rows = std::move(read);
-    names = fields;
-    return true;
+std::optional<DataControl::TableSet>
+DataControl::tableSet(const Database& db, const QString& jetSql, const QVariantList& params) {
+    const std::shared_ptr<const Source> source = sourceText(jetSql);
+    if (!source->single)
+        return std::nullopt;
+    std::optional<TableSet> set;
+    db.read([&](const Database::ChangeMark& now) {
+        const std::shared_ptr<const TablePlan> plan = tablePlan(db, *source, now.schemaVersion);
+        if (plan)
+            set = TableSet{plan->table, plan->names, db.rowIds(plan->ids.ids, params)};
+    });
+    return set;
 }
 
 QStringList DataControl::forEachRow(const std::function<bool(QVariantList& values)>& fn,

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TableRows;
 
@@ -177,13 +178,17 @@ public:
     QStringList forEachRow(const std::function<bool(QVariantList& values)>& fn,
                            const QStringList& columns = {},
                            Database::TextForm text = Database::TextAsQString) const;
-    // The same values of every row in one read, kept as the engine gave them, with the names
-    // of the fields in `names`: a report's thousands of rows read as one ordered statement.
-    // False, reading nothing into them, when that statement does not give the rows of the set
-    // exactly (a source read whole, rows changed since the set was read): forEachRow reads
-    // them then.
-    bool readRowsInOrder(Database::Rows& rows, QStringList& names,
-                         const QStringList& columns = {}) const;
+    // The rows of a statement that lists one table, as a control on it lists them: their row
+    // ids in its order (rows that tie on the order follow their row ids), the table's name as
+    // stored and its fields. Nothing for any other statement, or a table the file lacks.
+    // Throws AppError when the engine refuses the statement.
+    struct TableSet {
+        QString table;
+        QStringList fields;
+        QList<qint64> ids;
+    };
+    static std::optional<TableSet> tableSet(const Database& db, const QString& jetSql,
+                                            const QVariantList& params = {});
 
 Q_SIGNALS:
     // The values of the current row changed (a move, a write, CancelUpdate): bound boxes

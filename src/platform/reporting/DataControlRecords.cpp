@@ -3,16 +3,18 @@
 #include "platform/data/DataControl.h"
 
 DataControlRecords::DataControlRecords(const DataControl& control, const QStringList& columns) {
-    Database::Rows rows;
-    QStringList names;
-    if (control.readRowsInOrder(rows, names, columns)) {
-        setRows(names, std::move(rows));
+    if (control.isUpdatable()) {
+        m_rows =
+            std::make_unique<TableRecords>(control.database(), control.tableName(),
+                                           chosen(control.fieldNames(), columns), control.rowIds());
         return;
     }
-    setColumns(control.forEachRow(
-        [this](QVariantList& values) {
-            append(values);
+    auto stored = std::make_unique<StoredRecords>();
+    stored->setColumns(control.forEachRow(
+        [&stored](QVariantList& values) {
+            stored->append(values);
             return true;
         },
         columns, Database::TextAsUtf8));
+    m_rows = std::move(stored);
 }

@@ -2,11 +2,10 @@
 
 #include "platform/data/AppError.h"
 #include "platform/data/Currency.h"
+#include "platform/data/DataControl.h"
 #include "platform/data/Database.h"
 #include "platform/data/JetSql.h"
 #include "platform/data/RecordSource.h"
-
-#include <QSqlRecord>
 
 QVariant ReportRecordSource::value(int row, const QString& name) const {
     const int column = columnIndex(name);
@@ -26,40 +25,6 @@ std::optional<Currency> columnTotal(const ReportRecordSource& records, int colum
         return std::nullopt;
     }
     return total;
-}
-
-namespace {
-
-// The statement reading only the chosen columns, when it lists one table that has them.
-QString narrowed(const Database& db, const QString& sql, const QStringList& columns) {
-    if (columns.isEmpty())
-        return sql;
-    const std::optional<RecordSource::SingleTable> single = RecordSource::singleTable(sql);
-    if (!single || !db.hasTable(single->table))
-        return sql;
-    const QSqlRecord fields =
-        db.exec(QStringLiteral("SELECT * FROM ") + RecordSource::quoteName(single->table) +
-                QStringLiteral(" WHERE 0"))
-            .record();
-    QStringList all;
-    QStringList chosen;
-    for (int i = 0; i < fields.count(); ++i) {
-        all << fields.fieldName(i);
-        if (columns.contains(fields.fieldName(i), Qt::CaseInsensitive))
-            chosen << fields.fieldName(i);
-    }
-    return chosen.isEmpty() ? sql
-                            : RecordSource::selectColumns(single->table, *single, chosen, all);
-}
-
-} // namespace
-
-SqlRecordSource::SqlRecordSource(const Database& db, const QString& jetSql,
-                                 const QVariantList& params, const QStringList& columns) {
-    Database::Rows rows;
-    const QStringList names =
-        db.readRows(narrowed(db, JetSql::translate(jetSql), columns), params, rows);
-    setRows(names, std::move(rows));
 }
 
 void StoredRecords::setRows(const QStringList& columns, Database::Rows rows) {
@@ -94,4 +59,108 @@ QVariant StoredRecords::value(int row, int column) const {
     if (v.typeId() == QMetaType::QByteArray)
         return QString::fromUtf8(v.toByteArray());
     return v;
+}
+
+TableRecords::TableRecords(const Database& db, const QString& table, const QStringList& fields,
+                           QList<qint64> ids, int chunkRows)
+    : m_db(db), m_columns(fields), m_ids(std::move(ids)), m_chunkRows(std::max(1, chunkRows)) {
+    QStringList quoted;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        m_index.insert(m_columns[i].toCaseFolded(), i);
+        quoted << RecordSource::quoteName(m_columns[i]);
+    }
+    // The engine looks the ids up in the order of the table and gives the rows so; each is
+    // put back in its place among the chunk's ids.
+    m_sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (SELECT value FROM "
+                           "json_each(?))")
+                .arg(quoted.join(QStringLiteral(", ")), RecordSource::quoteName(table));
+}
+
+int TableRecords::columnIndex(const QString& name) const {
+    return m_index.value(name.toCaseFolded(), -1);
+}
+
+const TableRecords::Chunk* TableRecords::chunkOf(int row) const {
+    if (row < 0 || row >= m_ids.size())
+        return nullptr;
+    const int first = row - row % m_chunkRows;
+    Chunk* oldest = &m_chunks[0];
+    for (Chunk& chunk : m_chunks) {
+        if (chunk.first == first) {
+            chunk.used = ++m_uses;
+            return &chunk;
+        }
+        if (chunk.used < oldest->used)
+            oldest = &chunk;
+    }
+    const int count = int(std::min<qsizetype>(m_chunkRows, m_ids.size() - first));
+    QByteArray array;
+    array.reserve(count * 8 + 2);
+    array += '[';
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            array += ',';
+        array += QByteArray::number(m_ids.at(first + i));
+    }
+    array += ']';
+    Chunk& chunk = *oldest;
+    chunk.first = -1; // until the chunk is whole
+    QList<qint64> found;
+    found.reserve(count);
+    m_db.readRows(m_sql, {QString::fromLatin1(array)}, chunk.rows, &found);
+    QHash<qint64, int> arrival;
+    arrival.reserve(found.size());
+    for (int i = 0; i < found.size(); ++i)
+        arrival.insert(found.at(i), i);
+    chunk.at.assign(size_t(count), -1);
+    for (int i = 0; i < count; ++i)
+        chunk.at[size_t(i)] = arrival.value(m_ids.at(first + i), -1);
+    chunk.first = first;
+    chunk.used = ++m_uses;
+    ++m_chunksRead;
+    return &chunk;
+}
+
+QVariant TableRecords::value(int row, int column) const {
+    const Chunk* chunk = chunkOf(row);
+    if (!chunk)
+        return {};
+    return chunk->rows.value(chunk->at[size_t(row - chunk->first)], column);
+}
+
+bool TableRecords::hasRow(int row) const {
+    const Chunk* chunk = chunkOf(row);
+    return chunk && chunk->at[size_t(row - chunk->first)] >= 0;
+}
+
+QStringList ReadRecords::columns() const {
+    if (const TableRecords* table = tableRecords())
+        return table->columns();
+    return static_cast<const StoredRecords&>(*m_rows).columns();
+}
+
+const TableRecords* ReadRecords::tableRecords() const {
+    return dynamic_cast<const TableRecords*>(m_rows.get());
+}
+
+QStringList ReadRecords::chosen(const QStringList& all, const QStringList& asked) {
+    QStringList fields;
+    for (const QString& field : all)
+        if (asked.contains(field, Qt::CaseInsensitive))
+            fields << field;
+    return fields.isEmpty() ? all : fields;
+}
+
+SqlRecordSource::SqlRecordSource(const Database& db, const QString& jetSql,
+                                 const QVariantList& params, const QStringList& columns) {
+    if (std::optional<DataControl::TableSet> set = DataControl::tableSet(db, jetSql, params)) {
+        m_rows = std::make_unique<TableRecords>(db, set->table, chosen(set->fields, columns),
+                                                std::move(set->ids));
+        return;
+    }
+    auto stored = std::make_unique<StoredRecords>();
+    Database::Rows rows;
+    const QStringList names = db.readRows(JetSql::translate(jetSql), params, rows);
+    stored->setRows(names, std::move(rows));
+    m_rows = std::move(stored);
 }
