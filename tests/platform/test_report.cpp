@@ -296,8 +296,8 @@ private Q_SLOTS:
         QCOMPARE(total({0.1, 0.2, QVariant(), 0.4f, "0.3", "n/a"}), "1");
         // Each amount is taken as the decimal it stands for: 4.35 is 4.3499999... as a double.
         QCOMPARE(total({4.35, 0.29, 36.663}), "41.303");
-        // A total beyond the money range, or a value beyond it, is an error that says so before
-        // any page is laid out, not a wrong total.
+        // A total beyond the money range, or a value beyond it, is an error that says so when
+        // the count of the pages meets it, not a wrong total.
         for (const QVariantList& amounts : {QVariantList{9.0e14, 9.0e14}, QVariantList{1, 1e300}}) {
             try {
                 total(amounts);
@@ -390,6 +390,48 @@ private Q_SLOTS:
         QCOMPARE(changed.value(1, "Vellagon"), QVariant("moved"));
     }
 
+    // The records of a long list are read a chunk at a time as the pages need them: the first
+    // page reads the first chunk alone, the count each chunk once. A row that another program
+    // deleted since the list was read is passed over and adds nothing to the total.
+    void recordsAreReadAsThePagesNeedThem() {
+        const QString path = Fixtures::newDatabase(TestSupport::newFolder() + "/report.mdb");
+        QList<QVariantList> logs;
+        for (int i = 0; i < 600; ++i)
+            logs << QVariantList{QStringLiteral("Client %1").arg(i), 1.0,
+                                 QDateTime(QDate(2025, 1, 1), QTime(0, 0))
+                                     .addSecs(60 * i)
+                                     .toString("yyyy-MM-dd HH:mm:ss")};
+        Fixtures::execRaw(path,
+                          "INSERT INTO Vellagons (Client, Duration, [Beginning Time]) VALUES "
+                          "(?, ?, ?)",
+                          logs);
+        ReportLayout layout("Logs", 9000);
+        layout.detail().setHeight(300);
+        layout.detail().addField("Client", "Client", 0, 0, 3000, 285);
+        layout.reportFooter().addFunction("Total", "Duration", 0, 0, 3000, 285);
+        DataControl control;
+        control.setDatabasePath(path);
+        control.setRecordSource("Select * From Vellagons ORDER BY [Beginning Time]");
+        QVERIFY(control.Refresh());
+
+        auto records = std::make_shared<DataControlRecords>(control, layout.boundColumns());
+        ReportDocument document(layout, records);
+        QCOMPARE(document.page(0).textsOf("Client").value(0).text(), "Client 0");
+        QCOMPARE(records->tableRecords()->chunksRead(), 1);
+        const int pages = document.pageCount();
+        QCOMPARE(records->tableRecords()->chunksRead(), 3);
+        QCOMPARE(only(document.page(pages - 1), "Total").text(), "600");
+
+        Fixtures::execRaw(path, {"DELETE FROM Vellagons WHERE Client = 'Client 1'"});
+        ReportDocument without(
+            layout, std::make_shared<DataControlRecords>(control, layout.boundColumns()));
+        const QList<PlacedText> clients = without.page(0).textsOf("Client");
+        QCOMPARE(clients[0].text(), "Client 0");
+        QCOMPARE(clients[1].text(), "Client 2");
+        QCOMPARE(clients[1].rect.top(), clients[0].rect.top() + 300);
+        QCOMPARE(only(without.page(without.pageCount() - 1), "Total").text(), "599");
+    }
+
     void captionsAndFontsSetBeforeShowing() {
         ReportRecorder recorder;
         Report report(testLayout());
@@ -446,12 +488,49 @@ private Q_SLOTS:
         QVERIFY(!preview.pageImage().isNull());
         preview.goToPage(1);
         QCOMPARE(preview.currentPage(), 1);
-        report.document().layOutAll();
+        report.document().countAll();
         QCOMPARE(preview.pageText(),
                  QStringLiteral("Page 2 of %1").arg(report.document().pageCount()));
         preview.goToPage(10000);
         QCOMPARE(preview.currentPage(), 1);
         QVERIFY(dialogs.shown().isEmpty());
+    }
+
+    // The preview counts the pages while it waits for the user ("of 12..." meanwhile), and
+    // stops when it closes; a count that meets a total too large to show says so and closes
+    // the window, as the report cannot be made.
+    void thePreviewCountsUntilItClosesOrTheCountFails() {
+        ScriptedDialogs dialogs;
+        // Pages that show the number of pages wait for the whole count; these show their own.
+        ReportLayout layout = testLayout();
+        layout.pageFooter().control("PageNumber").caption = "Page %p";
+        Report report(layout);
+        report.setDataSource(numberedRows(3000, 10));
+        ReportPreview closed(report);
+        const int counted = report.document().pagesCounted();
+        QVERIFY(!report.document().isComplete());
+        QVERIFY(closed.pageText().endsWith("..."));
+        closed.reject();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(report.document().pagesCounted(), counted);
+
+        ReportPreview open(report);
+        QTRY_VERIFY_WITH_TIMEOUT(report.document().isComplete(), 600000);
+        QCOMPARE(open.pageText(),
+                 QStringLiteral("Page 1 of %1").arg(report.document().pagesCounted()));
+
+        QList<QVariantList> values = numberedRows(3000)->rows;
+        values.last()[1] = 1e300;
+        Report tooLarge(layout);
+        tooLarge.setDataSource(rows(values));
+        ReportPreview failing(tooLarge);
+        failing.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs.shown().isEmpty(), 600000);
+        QCOMPARE(dialogs.lastMessage(),
+                 "The total of Amount is too large to be shown, so the report was not made.");
+        QVERIFY(!failing.isVisible());
+        QCOMPARE(failing.result(), int(QDialog::Rejected));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "platform/data/Database.h"
 #include "platform/reporting/DataControlRecords.h"
 #include "platform/reporting/ReportData.h"
+#include "platform/reporting/ReportDocument.h"
 #include "reports/DataReport1.h"
 #include "reports/DataReport3.h"
 
@@ -63,11 +64,11 @@ QString notesOf(int log, QRandomGenerator& random) {
     return notes;
 }
 
-void addLogs(const Database& db) {
-    QRandomGenerator random(20260315);
+void addLogs(const Database& db, int logs = Logs, quint32 seed = 20260315) {
+    QRandomGenerator random(seed);
     QDateTime begins(QDate(2025, 1, 6), QTime(8, 30));
     db.transaction([&] {
-        for (int i = 0; i < Logs; ++i) {
+        for (int i = 0; i < logs; ++i) {
             const int tenths = 1 + random.bounded(80);
             const QDateTime ends = begins.addSecs(tenths * 360);
             db.exec("INSERT INTO Vellagons (Client, Project, Employee, Rate, Vellagon, [Log "
@@ -92,51 +93,55 @@ QString number(double v) {
     return QString::number(v, 'g', 10);
 }
 
-// A report's pages, a row for each text (with its first line) and each line drawn; the further
-// lines of a text follow it, indented.
+// A page, a row for each text (with its first line) and each line drawn; the further lines of
+// a text follow it, indented.
+QStringList pageText(const ReportPage& page) {
+    QStringList out{QStringLiteral("page\t%1").arg(page.number)};
+    for (const PlacedText& t : page.texts) {
+        QStringList row{t.section,
+                        t.control,
+                        QString::number(t.row),
+                        number(t.rect.left()),
+                        number(t.rect.top()),
+                        number(t.rect.width()),
+                        number(t.rect.height()),
+                        t.font.name,
+                        number(t.font.size),
+                        QStringLiteral("%1%2%3")
+                            .arg(int(t.font.bold))
+                            .arg(int(t.font.italic))
+                            .arg(int(t.font.underline)),
+                        QString::number(int(t.alignment)),
+                        number(t.lineHeight),
+                        number(t.textTop),
+                        QString::number(t.lines.size())};
+        for (qsizetype k = 0; k < t.lines.size(); ++k) {
+            row << number(t.lineX.value(k)) << t.lines[k];
+            out << row.join('\t');
+            row = QStringList{QString()};
+        }
+        if (t.lines.isEmpty())
+            out << row.join('\t');
+    }
+    for (const PlacedLine& l : page.lines)
+        out << QStringList{QStringLiteral("line"),
+                           l.section,
+                           l.control,
+                           number(l.twips.x1()),
+                           number(l.twips.y1()),
+                           number(l.twips.x2()),
+                           number(l.twips.y2())}
+                   .join('\t');
+    return out;
+}
+
 QStringList pagesText(const ReportRecorder::Shown& shown) {
     QStringList out;
     out << QStringLiteral("report\t%1\tpaper\t%2\t%3\tpages\t%4")
                .arg(shown.caption, number(shown.paper.width()), number(shown.paper.height()))
                .arg(shown.pages.size());
-    for (const ReportPage& page : shown.pages) {
-        out << QStringLiteral("page\t%1").arg(page.number);
-        for (const PlacedText& t : page.texts) {
-            QStringList row{t.section,
-                            t.control,
-                            QString::number(t.row),
-                            number(t.rect.left()),
-                            number(t.rect.top()),
-                            number(t.rect.width()),
-                            number(t.rect.height()),
-                            t.font.name,
-                            number(t.font.size),
-                            QStringLiteral("%1%2%3")
-                                .arg(int(t.font.bold))
-                                .arg(int(t.font.italic))
-                                .arg(int(t.font.underline)),
-                            QString::number(int(t.alignment)),
-                            number(t.lineHeight),
-                            number(t.textTop),
-                            QString::number(t.lines.size())};
-            for (qsizetype k = 0; k < t.lines.size(); ++k) {
-                row << number(t.lineX.value(k)) << t.lines[k];
-                out << row.join('\t');
-                row = QStringList{QString()};
-            }
-            if (t.lines.isEmpty())
-                out << row.join('\t');
-        }
-        for (const PlacedLine& l : page.lines)
-            out << QStringList{QStringLiteral("line"),
-                               l.section,
-                               l.control,
-                               number(l.twips.x1()),
-                               number(l.twips.y1()),
-                               number(l.twips.x2()),
-                               number(l.twips.y2())}
-                       .join('\t');
-    }
+    for (const ReportPage& page : shown.pages)
+        out << pageText(page);
     return out;
 }
 
@@ -208,6 +213,48 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { m_db.close(); }
+
+    // A report of a few thousand logs: each page laid out again, in any order, before or after
+    // the count has gone past it, and with its records read in chunks of any size, is the page
+    // laid out first in order; and the pages (their totals too) are those of the same records
+    // read whole at once.
+    void pagesLaidOutAgainAreThoseLaidOutFirst() {
+        const Database db =
+            Database::open(Fixtures::newDatabase(TestSupport::newFolder() + "/many.mdb"));
+        addLogs(db, 3000, 19990101);
+        const std::optional<DataControl::TableSet> set = DataControl::tableSet(db, AllLogs);
+        QVERIFY(set);
+        const auto chunked = [&](int chunkRows) {
+            return std::make_shared<TableRecords>(db, set->table, set->fields, set->ids, chunkRows);
+        };
+        ReportDocument first(DataReport1::makeLayout(), chunked(TableRecords::DefaultChunkRows));
+        const int pages = first.pageCount();
+        QVERIFY2(pages > 600, qPrintable(QString::number(pages)));
+        QList<QStringList> inOrder;
+        for (int i = 0; i < pages; ++i)
+            inOrder << pageText(first.page(i));
+
+        auto whole = std::make_shared<StoredRecords>();
+        Database::Rows rows;
+        const QStringList columns =
+            db.readRows("SELECT * FROM Vellagons ORDER BY [Beginning Time], rowid", {}, rows);
+        whole->setRows(columns, std::move(rows));
+        ReportDocument read(DataReport1::makeLayout(), whole);
+        QCOMPARE(read.pageCount(), pages);
+        for (int i = 0; i < pages; ++i)
+            QCOMPARE(pageText(read.page(i)), inOrder[i]);
+
+        for (const int chunkRows : {1, 7, 4000}) {
+            ReportDocument again(DataReport1::makeLayout(), chunked(chunkRows));
+            QRandomGenerator random(chunkRows);
+            for (int k = 0; k < 50; ++k) {
+                const int i = random.bounded(pages);
+                QCOMPARE(pageText(again.page(i)), inOrder[i]);
+            }
+            QCOMPARE(again.pageCount(), pages);
+            QCOMPARE(pageText(again.page(pages - 1)), inOrder.last());
+        }
+    }
 
     void theLogReportKeepsItsPages() {
         ReportRecorder recorder;

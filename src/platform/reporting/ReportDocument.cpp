@@ -25,22 +25,41 @@ constexpr int MetricsResolution = 1200;
 constexpr double PixelsPerTwip = MetricsResolution / 1440.0;
 constexpr double Epsilon = 0.01;
 constexpr int InvalidUse = 5;
+// The count keeps where a page begins about once in this many pages (where no block is split
+// between two pages): a page is laid out again from there, the pages before it counted.
+constexpr int PagesPerMark = 16;
+// Pages laid out whole that are kept: the one shown and those next to it.
+constexpr int KeptPages = 4;
 
-QStringList paragraphsOf(const QString& text) {
-    QStringList result;
+// Calls fn with each paragraph of a text: CR LF, CR and LF each end one.
+template <typename Fn>
+void forEachParagraph(QStringView text, Fn fn) {
     const qsizetype n = text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
-        result << text.mid(start, i - start);
+        if (!fn(text.mid(start, i - start)))
+            return;
         if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
-    result << text.mid(start);
+    fn(text.mid(start));
+}
+
+QStringList paragraphsOf(const QString& text) {
+    QStringList result;
+    forEachParagraph(text, [&](QStringView paragraph) {
+        result << paragraph.toString();
+        return true;
+    });
     return result;
+}
+
+bool hasLineBreak(QStringView text) {
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
 QString fontKey(const ReportFont& f) {
@@ -65,6 +84,41 @@ QString fieldText(const QVariant& value, const ReportControl& c) {
     return VbFormat::cstr(value);
 }
 
+// Whether a value shows on one line at most, whatever a format of no line breaks makes of it.
+bool showsOnOneLine(const QVariant& value) {
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return !hasLineBreak(value.toString());
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The lines of a wrap, kept (a page laid out) or only counted (the count of the pages).
+struct KeptLines {
+    QStringList& lines;
+    int size() const { return int(lines.size()); }
+    void add(QStringView line) { lines << line.toString(); }
+};
+
+struct CountedLines {
+    int count = 0;
+    int size() const { return count; }
+    void add(QStringView) { ++count; }
+};
+
+// A piece of a word broken between its characters.
+struct Piece {
+    qsizetype start;
+    qsizetype length;
+};
+
 } // namespace
 
 QList<PlacedText> ReportPage::textsOf(const QString& control) const {
@@ -82,9 +136,17 @@ public:
         QFont font;
         QFontMetricsF metrics;
         double lineHeight; // twips
+        double maxWidth;   // pixels: of the widest character
         mutable QHash<QString, double> widths;
-        mutable std::vector<double> latinWidths = std::vector<double>(0x300, -1.0);
+        mutable std::vector<double> latinWidths;
+        // Words broken between their characters, by the width they were broken into.
+        mutable std::map<std::pair<double, QString>, std::vector<Piece>> broken;
     };
+
+    // A text's height: from the control's top to the foot of its last line.
+    static double heightOf(double top, qsizetype lines, double lineHeight) {
+        return top + lines * lineHeight;
+    }
 
     // What a control shows: its lines, where each starts, the font they are in, and how far
     // below the control's top the first one stands.
@@ -94,7 +156,7 @@ public:
         const Metrics* metrics = nullptr;
         double top = 0;
 
-        double height() const { return top + lines.size() * metrics->lineHeight; }
+        double height() const { return heightOf(top, lines.size(), metrics->lineHeight); }
     };
 
     struct ControlInfo {
@@ -103,9 +165,13 @@ public:
         int column = -1;
         bool hasPageNumber = false;
         bool hasPageTotal = false;
-        QString fixedText; // a function's total
+        bool fixed = false; // shows the same whatever the record and page
+        QString fixedText;  // a function's total
         std::optional<Shown> cached;
         std::vector<int> above; // controls that start above this one's top
+        // A fitted field: whether a text of one line keeps the control's height at any size
+        // it may be shown at (worked out when first needed).
+        std::optional<bool> fitKeepsHeight;
     };
 
     struct SectionInfo {
@@ -113,16 +179,32 @@ public:
         std::vector<ControlInfo> controls; // by top
     };
 
+    // A section laid out for one record or page: its texts and lines placed from its top, or
+    // (measured) only its height, as the count needs it.
     struct Block {
         double height = 0;
         QList<PlacedText> texts;
         QList<PlacedLine> lines;
+        bool measured = false;
+        bool empty = false; // measured: the section has nothing in it
+        int row = -1;       // the record of a detail block
+        int page = 0;       // the page it was made for
     };
 
-    struct PendingTotal {
-        int page;
-        int text;
-        QString source;
+    // Where a layout stands between two pages.
+    struct Cursor {
+        int pages = 0; // pages made
+        int nextRow = 0;
+        bool footerTaken = false;
+        std::optional<Block> carry; // the rest of a block that did not fit the page before
+        bool complete = false;
+    };
+
+    // Where a page begins that starts with a block of its own: what a page is laid out from.
+    struct Mark {
+        int page; // from 0
+        int nextRow;
+        bool footerTaken;
     };
 
     Engine(const ReportLayout& l, std::shared_ptr<const ReportRecordSource> source)
@@ -130,11 +212,26 @@ public:
         buffer.open(QIODevice::WriteOnly);
         device.setResolution(MetricsResolution);
         rows = data ? data->rowCount() : 0;
+        // Totals shown at the end are added up as the count goes through the records; one
+        // shown earlier is added up before any page.
+        for (const char* name : {ReportLayout::ReportHeader, ReportLayout::PageHeader,
+                                 ReportLayout::Detail, ReportLayout::PageFooter})
+            for (const ReportControl& c : layout.section(QLatin1String(name)).controls())
+                totalsFirst |= c.kind == ReportControl::Kind::Function;
         header = prepare(layout.reportHeader());
         pageHeader = prepare(layout.pageHeader());
         detail = prepare(layout.detail());
         pageFooter = prepare(layout.pageFooter());
         footer = prepare(layout.reportFooter());
+        for (ControlInfo& ci : footer.controls)
+            if (ci.control->kind == ReportControl::Kind::Function && !totalsFirst) {
+                totalled.push_back(&ci);
+                running.emplace_back();
+            }
+        for (const SectionInfo* s : {&header, &pageHeader, &detail, &pageFooter, &footer})
+            for (const ControlInfo& ci : s->controls)
+                usesPageTotal |= ci.hasPageTotal;
+        marks.push_back({0, 0, false});
     }
 
     const Metrics& metricsOf(const ReportFont& f) const {
@@ -147,11 +244,28 @@ public:
             font.setItalic(f.italic);
             font.setUnderline(f.underline);
             QFontMetricsF metrics(font, const_cast<QPdfWriter*>(&device));
-            auto m = std::make_unique<Metrics>(
-                Metrics{f, font, metrics, metrics.lineSpacing() / PixelsPerTwip, {}});
+            auto m = std::make_unique<Metrics>(Metrics{f,
+                                                       font,
+                                                       metrics,
+                                                       metrics.lineSpacing() / PixelsPerTwip,
+                                                       metrics.maxWidth(),
+                                                       {},
+                                                       std::vector<double>(0x300, -1.0),
+                                                       {}});
             it = fonts.emplace(key, std::move(m)).first;
         }
         return *it->second;
+    }
+
+    static QString totalText(const ReportControl& c, const Currency& total) {
+        const QVariant sum = QVariant::fromValue(total);
+        return c.format.isEmpty() ? VbFormat::cstr(sum) : VbFormat::format(sum, c.format);
+    }
+
+    AppError totalTooLarge(const ReportControl& c) const {
+        return AppError(AppError::Overflow, QStringLiteral("The total of %1 is too large to be "
+                                                           "shown, so the report was not made.")
+                                                .arg(c.dataField));
     }
 
     SectionInfo prepare(const ReportSection& section) {
@@ -171,18 +285,15 @@ public:
                         InvalidUse,
                         QStringLiteral("The report's data has no column %1.").arg(c.dataField));
             }
-            if (c.kind == ReportControl::Kind::Function) {
+            ci.fixed = c.kind == ReportControl::Kind::Function ||
+                       (c.kind == ReportControl::Kind::Label && !ci.hasPageNumber);
+            if (c.kind == ReportControl::Kind::Function && totalsFirst) {
                 const std::optional<Currency> total =
                     ci.column >= 0 ? columnTotal(*data, ci.column) : Currency();
-                // Laid out before any page, so that no page shows without its total.
+                // Added up before any page, so that no page shows without its total.
                 if (!total)
-                    throw AppError(AppError::Overflow,
-                                   QStringLiteral("The total of %1 is too large to be shown, so "
-                                                  "the report was not made.")
-                                       .arg(c.dataField));
-                const QVariant sum = QVariant::fromValue(*total);
-                ci.fixedText =
-                    c.format.isEmpty() ? VbFormat::cstr(sum) : VbFormat::format(sum, c.format);
+                    throw totalTooLarge(c);
+                ci.fixedText = totalText(c, *total);
             }
             info.controls.push_back(std::move(ci));
         }
@@ -197,6 +308,32 @@ public:
         return info;
     }
 
+    // ---- totals added up on the way
+
+    void addToTotals(int row) {
+        for (size_t k = 0; k < totalled.size(); ++k) {
+            const ControlInfo& ci = *totalled[k];
+            if (ci.column < 0)
+                continue;
+            try {
+                if (const std::optional<Currency> value =
+                        Currency::fromSqlValue(data->value(row, ci.column)))
+                    running[k] += *value;
+            } catch (const AppError& e) {
+                if (e.number() != AppError::Overflow)
+                    throw;
+                throw totalTooLarge(*ci.control);
+            }
+        }
+    }
+
+    void finishTotals() {
+        for (size_t k = 0; k < totalled.size(); ++k)
+            totalled[k]->fixedText = totalText(*totalled[k]->control, running[k]);
+    }
+
+    // ---- measuring and wrapping
+
     // The width of a text in device pixels. Words and values recur (the same words in the
     // notes, the same client in many logs), so each is measured once per font.
     double advance(const Metrics& m, QStringView text) const {
@@ -204,7 +341,7 @@ public:
         auto it = m.widths.constFind(key);
         if (it != m.widths.constEnd())
             return *it;
-        if (m.widths.size() > 200000)
+        if (m.widths.size() > 20000)
             m.widths.clear();
         const double width = m.metrics.horizontalAdvance(key);
         m.widths.insert(key, width);
@@ -228,28 +365,40 @@ public:
         return sum;
     }
 
-    // Qt's line breaker, for a word wider than the line: it is broken anywhere.
-    QStringList breakAnywhere(const QString& word, const Metrics& m, double widthPx) const {
-        QStringList pieces;
-        QTextLayout layout(word, m.font, const_cast<QPdfWriter*>(&device));
+    // Qt's line breaker, for a word wider than the line: it is broken anywhere. Such a word
+    // (an address, a long number) is broken again each time its record is counted or shown,
+    // so its pieces are kept.
+    const std::vector<Piece>& breakAnywhere(QStringView word, const Metrics& m,
+                                            double widthPx) const {
+        std::pair<double, QString> key{widthPx, word.toString()};
+        if (const auto it = m.broken.find(key); it != m.broken.end())
+            return it->second;
+        if (m.broken.size() >= 1000)
+            m.broken.clear();
+        std::vector<Piece>& pieces = m.broken[key];
+        QTextLayout layout(key.second, m.font, const_cast<QPdfWriter*>(&device));
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(widthPx);
-            pieces << word.mid(line.textStart(), line.textLength());
+            pieces.push_back({line.textStart(), line.textLength()});
         }
         layout.endLayout();
         return pieces;
     }
 
     // Word wrap of one paragraph at its blanks: a line ends before the word that would cross
-    // the width, and the blank at the break is dropped.
-    void wrapParagraph(const QString& paragraph, const Metrics& m, double widthPx, int maxLines,
-                       QStringList& lines) const {
+    // the width, and the blank at the break is dropped. A line is a stretch of the paragraph,
+    // its words apart by the blanks between them; the count takes its lines without their
+    // text.
+    template <typename Lines>
+    void wrapParagraph(QStringView paragraph, const Metrics& m, double widthPx, int maxLines,
+                       Lines& lines) const {
         const double space = wordWidth(m, u" ");
-        QString line;
+        qsizetype lineStart = 0;
+        qsizetype lineEnd = 0;
         double lineWidth = 0;
         bool started = false; // the line holds a word (or the paragraph's leading blanks)
         bool afterBreak = false;
@@ -258,16 +407,17 @@ public:
             qsizetype end = paragraph.indexOf(QLatin1Char(' '), pos);
             if (end < 0)
                 end = n;
-            const QStringView word = QStringView(paragraph).mid(pos, end - pos);
+            const qsizetype wordStart = pos;
+            const QStringView word = paragraph.mid(pos, end - pos);
             pos = end + 1;
             if (word.isEmpty() && afterBreak)
                 continue;
             const double w = word.isEmpty() ? 0.0 : wordWidth(m, word);
             if (started && lineWidth + space + w > widthPx) {
-                lines << line;
-                if (int(lines.size()) >= maxLines)
+                lines.add(paragraph.mid(lineStart, lineEnd - lineStart));
+                if (lines.size() >= maxLines)
                     return;
-                line.clear();
+                lineStart = lineEnd = 0;
                 lineWidth = 0;
                 started = false;
                 afterBreak = true;
@@ -276,37 +426,48 @@ public:
             }
             afterBreak = false;
             if (w > widthPx) {
-                QStringList pieces = breakAnywhere(word.toString(), m, widthPx);
-                line = pieces.takeLast();
-                lineWidth = wordWidth(m, line);
-                for (const QString& piece : pieces) {
-                    lines << piece;
-                    if (int(lines.size()) >= maxLines)
+                // Only on a line of its own: a word wider than the line ended the line before.
+                const std::vector<Piece>& pieces = breakAnywhere(word, m, widthPx);
+                const Piece& last = pieces.back();
+                lineStart = wordStart + last.start;
+                lineEnd = lineStart + last.length;
+                lineWidth = wordWidth(m, paragraph.mid(lineStart, last.length));
+                for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+                    lines.add(word.mid(pieces[i].start, pieces[i].length));
+                    if (lines.size() >= maxLines)
                         return;
                 }
             } else if (!started) {
-                line = word.toString();
+                lineStart = wordStart;
+                lineEnd = end;
                 lineWidth = w;
             } else {
-                line += QLatin1Char(' ');
-                line += word;
+                lineEnd = end;
                 lineWidth += space + w;
             }
             started = true;
         }
-        lines << line;
+        lines.add(paragraph.mid(lineStart, lineEnd - lineStart));
+    }
+
+    template <typename Lines>
+    void wrapInto(QStringView text, const Metrics& m, double widthTwips, int maxLines,
+                  Lines& lines) const {
+        if (text.isEmpty())
+            return;
+        const double widthPx = widthTwips * PixelsPerTwip;
+        forEachParagraph(text, [&](QStringView paragraph) {
+            if (lines.size() >= maxLines)
+                return false;
+            wrapParagraph(paragraph, m, widthPx, maxLines, lines);
+            return true;
+        });
     }
 
     QStringList wrap(const QString& text, const Metrics& m, double widthTwips, int maxLines) const {
         QStringList lines;
-        if (text.isEmpty())
-            return lines;
-        const double widthPx = widthTwips * PixelsPerTwip;
-        for (const QString& paragraph : paragraphsOf(text)) {
-            if (int(lines.size()) >= maxLines)
-                break;
-            wrapParagraph(paragraph, m, widthPx, maxLines, lines);
-        }
+        KeptLines kept{lines};
+        wrapInto(text, m, widthTwips, maxLines, kept);
         return lines;
     }
 
@@ -346,6 +507,12 @@ public:
         return metricsOf(smaller);
     }
 
+    // How far below a control's top the first line of a fitted text stands: a text shown
+    // smaller stands on the baseline of the control's own font.
+    static double fittedTop(const Metrics& own, const Metrics& shown) {
+        return (own.metrics.ascent() - shown.metrics.ascent()) / PixelsPerTwip;
+    }
+
     Shown show(const ControlInfo& ci, const QString& text, double left) const {
         const ReportControl& c = *ci.control;
         Shown shown;
@@ -354,8 +521,7 @@ public:
             if (!text.isEmpty())
                 shown.lines = paragraphsOf(text);
             shown.metrics = &fitted(*ci.metrics, shown.lines, c.width);
-            shown.top =
-                (ci.metrics->metrics.ascent() - shown.metrics->metrics.ascent()) / PixelsPerTwip;
+            shown.top = fittedTop(*ci.metrics, *shown.metrics);
         } else {
             shown.metrics = &withinWidth(*ci.metrics, text, c.width);
             shown.lines = wrap(text, *shown.metrics, c.width, maxLinesOf(c, *shown.metrics));
@@ -369,7 +535,7 @@ public:
     // the controls beside it.
     const Metrics& withinWidth(const Metrics& m, const QString& text, double widthTwips) const {
         const double widthPx = widthTwips * PixelsPerTwip;
-        if (m.metrics.maxWidth() <= widthPx)
+        if (m.maxWidth <= widthPx)
             return m;
         QString widest;
         double most = 0;
@@ -387,6 +553,31 @@ public:
         if (c.canGrow)
             return std::numeric_limits<int>::max();
         return std::max(1, int(std::floor(c.height / m.lineHeight + Epsilon)));
+    }
+
+    // Whether a fitted text of one line keeps its control's height at whatever size it is
+    // shown: at its font's own size and at every smaller one that fitting it may choose, its
+    // line ends within the control. Then the count need not measure it.
+    bool keepsHeightWhenFitted(const Metrics& own, double height) const {
+        const auto within = [&](const Metrics& shown) {
+            return heightOf(fittedTop(own, shown), 1, shown.lineHeight) <= height;
+        };
+        if (!within(own))
+            return false;
+        // The sizes TextFit::pointSize may give: whole steps, or steps down from the size.
+        const double size = own.spec.size;
+        std::vector<double> sizes{TextFit::Step};
+        for (int k = 1; k * TextFit::Step < size; ++k)
+            sizes.push_back(k * TextFit::Step);
+        for (double points = size - TextFit::Step; points > TextFit::Step; points -= TextFit::Step)
+            sizes.push_back(points);
+        for (const double points : sizes) {
+            ReportFont smaller = own.spec;
+            smaller.size = points;
+            if (!within(metricsOf(smaller)))
+                return false;
+        }
+        return true;
     }
 
     QString textOf(const ControlInfo& ci, int row, int page) const {
@@ -410,29 +601,61 @@ public:
         return {};
     }
 
-    Block layOutSection(SectionInfo& info, int row, int page) {
+    const Shown& fixedShown(ControlInfo& ci, int row, int page) {
+        if (!ci.cached)
+            ci.cached = show(ci, textOf(ci, row, page), layout.leftMargin + ci.control->left);
+        return *ci.cached;
+    }
+
+    // A control's height in a block: its own, or that of its text where it grows.
+    double grownHeight(ControlInfo& ci, int row, int page, Shown* shown) {
+        const ReportControl& c = *ci.control;
+        const bool grows = c.canGrow || c.fitToWidth;
+        if (shown) {
+            *shown = ci.fixed ? fixedShown(ci, row, page)
+                              : show(ci, textOf(ci, row, page), layout.leftMargin + c.left);
+            return grows ? std::max<double>(c.height, shown->height()) : c.height;
+        }
+        // Measured only: the lines are counted, not made, and a fitted figure of one line is
+        // not measured where no size it may take changes its height.
+        if (!grows)
+            return c.height;
+        if (ci.fixed)
+            return std::max<double>(c.height, fixedShown(ci, row, page).height());
+        if (c.fitToWidth) {
+            if (c.kind == ReportControl::Kind::Field && !hasLineBreak(c.format)) {
+                if (!ci.fitKeepsHeight)
+                    ci.fitKeepsHeight = keepsHeightWhenFitted(*ci.metrics, c.height);
+                if (*ci.fitKeepsHeight &&
+                    (row < 0 || ci.column < 0 || showsOnOneLine(data->value(row, ci.column))))
+                    return c.height;
+            }
+            return std::max<double>(
+                c.height, show(ci, textOf(ci, row, page), layout.leftMargin + c.left).height());
+        }
+        const QString text = textOf(ci, row, page);
+        const Metrics& m = withinWidth(*ci.metrics, text, c.width);
+        CountedLines lines;
+        wrapInto(text, m, c.width, maxLinesOf(c, m), lines);
+        return std::max<double>(c.height, heightOf(0, lines.size(), m.lineHeight));
+    }
+
+    // A section for a record (or none) on a page: laid out, or only measured.
+    Block layOutSection(SectionInfo& info, int row, int page, bool measured = false) {
         Block block;
+        block.row = row;
+        block.page = page;
+        block.measured = measured;
+        block.empty = info.controls.empty();
         const size_t n = info.controls.size();
         std::vector<double> heights(n), growth(n), shift(n, 0.0);
-        std::vector<Shown> shown(n);
+        std::vector<Shown> shown(measured ? 0 : n);
         for (size_t i = 0; i < n; ++i) {
             ControlInfo& ci = info.controls[i];
             const ReportControl& c = *ci.control;
-            heights[i] = c.height;
-            if (c.kind == ReportControl::Kind::Line)
-                continue;
-            const double left = layout.leftMargin + c.left;
-            const bool fixed = c.kind == ReportControl::Kind::Function ||
-                               (c.kind == ReportControl::Kind::Label && !ci.hasPageNumber);
-            if (fixed && ci.cached) {
-                shown[i] = *ci.cached;
-            } else {
-                shown[i] = show(ci, textOf(ci, row, page), left);
-                if (fixed)
-                    ci.cached = shown[i];
-            }
-            if (c.canGrow || c.fitToWidth)
-                heights[i] = std::max<double>(c.height, shown[i].height());
+            heights[i] = c.kind == ReportControl::Kind::Line
+                             ? c.height
+                             : grownHeight(ci, row, page, measured ? nullptr : &shown[i]);
             growth[i] = heights[i] - c.height;
         }
         double extra = 0;
@@ -450,6 +673,8 @@ public:
             extra = std::max(extra, shift[i] + growth[i]);
         }
         block.height = info.section->height() + extra;
+        if (measured)
+            return block;
 
         for (size_t i = 0; i < n; ++i) {
             const ControlInfo& ci = info.controls[i];
@@ -476,6 +701,16 @@ public:
             block.texts << std::move(t);
         }
         return block;
+    }
+
+    // A measured block laid out, to be split or placed.
+    void makeWhole(Block& block) {
+        if (block.measured)
+            block = layOutSection(detail, block.row, block.page);
+    }
+
+    static bool isEmpty(const Block& block) {
+        return block.measured ? block.empty : block.texts.isEmpty() && block.lines.isEmpty();
     }
 
     // Cuts block at or above cut between two lines of text: block keeps what follows, the
@@ -544,19 +779,32 @@ public:
         return above;
     }
 
-    void place(ReportPage& page, Block& block, double y) {
+    // Puts a block on the page at y (a page counted only takes its height).
+    void place(ReportPage* page, Block& block, double y) {
+        if (!page)
+            return;
+        makeWhole(block);
         for (PlacedText& t : block.texts) {
             t.rect.translate(0, y);
             if (t.needsPageTotal) {
-                page.needsPageTotal = true;
-                pendingTotals.push_back({page.number - 1, int(page.texts.size()),
-                                         textOf(*findControl(t), -1, page.number)});
+                // Laid out with "%P" as it stands, as the count measured it; the number of
+                // pages, known by now, takes its place.
+                const ControlInfo& ci = *findControl(t);
+                QString text = textOf(ci, -1, page->number);
+                text.replace(QLatin1String("%P"), QString::number(count.pages));
+                Shown shown = show(ci, text, t.rect.left());
+                t.lines = std::move(shown.lines);
+                t.lineX = std::move(shown.starts);
+                t.font = shown.metrics->spec;
+                t.lineHeight = shown.metrics->lineHeight;
+                t.textTop = shown.top;
+                t.needsPageTotal = false;
             }
-            page.texts << std::move(t);
+            page->texts << std::move(t);
         }
         for (PlacedLine& l : block.lines) {
             l.twips.translate(0, y);
-            page.lines << std::move(l);
+            page->lines << std::move(l);
         }
     }
 
@@ -569,39 +817,47 @@ public:
         return nullptr;
     }
 
-    std::optional<Block> nextBlock(int page) {
-        if (nextRow < rows)
-            return layOutSection(detail, nextRow++, page);
-        if (!footerTaken) {
-            footerTaken = true;
+    // The next block of a layout: a record's (passing over one another program deleted), then
+    // the report footer. The count adds up the totals on its way.
+    std::optional<Block> nextBlock(Cursor& at, int page, bool whole) {
+        while (at.nextRow < rows) {
+            const int row = at.nextRow++;
+            if (!data->hasRow(row))
+                continue;
+            if (&at == &count)
+                addToTotals(row);
+            return layOutSection(detail, row, page, !whole);
+        }
+        if (!at.footerTaken) {
+            at.footerTaken = true;
+            if (&at == &count)
+                finishTotals();
             return layOutSection(footer, -1, page);
         }
         return std::nullopt;
     }
 
-    bool layOutNextPage() {
-        if (complete)
-            return false;
-        ReportPage page;
-        page.number = int(pages.size()) + 1;
-        Block foot = layOutSection(pageFooter, -1, page.number);
-        Block head = layOutSection(pageHeader, -1, page.number);
+    // Lays out the page that follows where `at` stands, into page, or only counts it.
+    void layOutPage(Cursor& at, ReportPage* page) {
+        const int number = at.pages + 1;
+        Block foot = layOutSection(pageFooter, -1, number);
+        Block head = layOutSection(pageHeader, -1, number);
         const double bodyBottom = layout.paperTwips.height() - layout.bottomMargin - foot.height;
         double y = layout.topMargin;
         if (bodyBottom - y - head.height <= Epsilon)
             throw AppError(InvalidUse,
                            QStringLiteral("The report's sections leave no room on a page."));
 
-        if (page.number == 1) {
+        if (number == 1) {
             // The report header comes first, above the first page header.
-            Block top = layOutSection(header, -1, page.number);
+            Block top = layOutSection(header, -1, number);
             if (top.height <= bodyBottom - head.height - y + Epsilon) {
                 place(page, top, y);
                 y += top.height;
             } else if (auto part = split(top, bodyBottom - head.height - y, true)) {
                 place(page, *part, y);
                 y += part->height;
-                carry = std::move(top);
+                at.carry = std::move(top);
             }
         }
         place(page, head, y);
@@ -609,59 +865,81 @@ public:
         const double bodyTop = y;
 
         for (;;) {
-            if (!carry)
-                carry = nextBlock(page.number);
-            if (!carry) {
-                complete = true;
+            if (!at.carry)
+                at.carry = nextBlock(at, number, page != nullptr);
+            if (!at.carry) {
+                at.complete = true;
                 break;
             }
+            Block& block = *at.carry;
             const double available = bodyBottom - y;
-            if (carry->height <= available + Epsilon) {
-                place(page, *carry, y);
-                y += carry->height;
-                carry.reset();
+            if (block.height <= available + Epsilon) {
+                place(page, block, y);
+                y += block.height;
+                at.carry.reset();
                 continue;
             }
             // A section with nothing in it (an empty report footer) ends with this page
             // rather than start a blank one.
-            if (carry->texts.isEmpty() && carry->lines.isEmpty()) {
-                carry.reset();
+            if (isEmpty(block)) {
+                at.carry.reset();
                 continue;
             }
             const bool fresh = y <= bodyTop + Epsilon;
-            if (!fresh && carry->height <= bodyBottom - bodyTop)
+            if (!fresh && block.height <= bodyBottom - bodyTop)
                 break; // kept whole on the next page
-            if (auto part = split(*carry, available, fresh)) {
+            makeWhole(block);
+            if (auto part = split(block, available, fresh)) {
                 place(page, *part, y);
                 y += part->height;
             }
             break;
         }
         place(page, foot, bodyBottom);
-        pages.push_back(std::move(page));
-        if (complete)
-            resolvePageTotals();
+        ++at.pages;
+    }
+
+    // ---- the count, and the pages laid out from it
+
+    bool countNextPage() {
+        if (count.complete)
+            return false;
+        layOutPage(count, nullptr);
+        if (!count.carry && !count.complete && count.pages - marks.back().page >= PagesPerMark)
+            marks.push_back({count.pages, count.nextRow, count.footerTaken});
         return true;
     }
 
-    void resolvePageTotals() {
-        const QString total = QString::number(pages.size());
-        for (const PendingTotal& p : pendingTotals) {
-            PlacedText& t = pages[p.page].texts[p.text];
-            const ControlInfo* ci = findControl(t);
-            QString text = p.source;
-            text.replace(QLatin1String("%P"), total);
-            Shown shown = show(*ci, text, t.rect.left());
-            t.lines = std::move(shown.lines);
-            t.lineX = std::move(shown.starts);
-            t.font = shown.metrics->spec;
-            t.lineHeight = shown.metrics->lineHeight;
-            t.textTop = shown.top;
-            t.needsPageTotal = false;
+    ReportPage page(int index) {
+        if (usesPageTotal)
+            while (countNextPage()) {
+            }
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->number == index + 1) {
+                ReportPage found = *it;
+                kept.erase(it);
+                kept.push_back(found);
+                return found;
+            }
+        if (!(renderValid && render.pages == index)) {
+            renderValid = false;
+            const auto after =
+                std::upper_bound(marks.begin(), marks.end(), index,
+                                 [](int page, const Mark& mark) { return page < mark.page; });
+            const Mark& mark = *(after - 1);
+            render = Cursor{mark.page, mark.nextRow, mark.footerTaken, std::nullopt, false};
+            while (render.pages < index)
+                layOutPage(render, nullptr);
         }
-        pendingTotals.clear();
-        for (ReportPage& page : pages)
-            page.needsPageTotal = false;
+        renderValid = false;
+        ReportPage made;
+        made.number = index + 1;
+        layOutPage(render, &made);
+        renderValid = true;
+        kept.push_back(made);
+        if (kept.size() > KeptPages)
+            kept.pop_front();
+        return made;
     }
 
     ReportLayout layout;
@@ -671,13 +949,16 @@ public:
     mutable std::map<QString, std::unique_ptr<Metrics>> fonts;
     int rows = 0;
     SectionInfo header, pageHeader, detail, pageFooter, footer;
+    bool totalsFirst = false;
+    bool usesPageTotal = false;
+    std::vector<ControlInfo*> totalled; // report footer totals added up by the count
+    std::vector<Currency> running;
 
-    std::deque<ReportPage> pages; // pages stay in place while more are laid out
-    std::vector<PendingTotal> pendingTotals;
-    int nextRow = 0;
-    bool footerTaken = false;
-    std::optional<Block> carry;
-    bool complete = false;
+    Cursor count;
+    std::vector<Mark> marks;
+    Cursor render;
+    bool renderValid = false;
+    std::deque<ReportPage> kept;
 };
 
 ReportDocument::ReportDocument(const ReportLayout& layout,
@@ -691,40 +972,46 @@ const ReportLayout& ReportDocument::layout() const {
     return d->layout;
 }
 
-bool ReportDocument::layOutNextPage() {
-    return d->layOutNextPage();
+bool ReportDocument::countNextPage() {
+    return d->countNextPage();
 }
 
-void ReportDocument::layOutAll() {
-    while (d->layOutNextPage()) {
+void ReportDocument::countAll() {
+    while (d->countNextPage()) {
     }
 }
 
 bool ReportDocument::isComplete() const {
-    return d->complete;
+    return d->count.complete;
 }
 
-int ReportDocument::pagesLaidOut() const {
-    return int(d->pages.size());
+int ReportDocument::pagesCounted() const {
+    return d->count.pages;
+}
+
+int ReportDocument::recordsCounted() const {
+    return d->count.nextRow;
+}
+
+int ReportDocument::rowCount() const {
+    return d->rows;
 }
 
 int ReportDocument::pageCount() {
-    layOutAll();
-    return int(d->pages.size());
+    countAll();
+    return d->count.pages;
 }
 
 bool ReportDocument::hasPage(int index) {
-    while (index >= int(d->pages.size()) && d->layOutNextPage()) {
+    while (index >= d->count.pages && d->countNextPage()) {
     }
-    return index >= 0 && index < int(d->pages.size());
+    return index >= 0 && index < d->count.pages;
 }
 
-const ReportPage& ReportDocument::page(int index) {
+ReportPage ReportDocument::page(int index) {
     if (!hasPage(index))
         throw AppError(InvalidUse, QStringLiteral("The report has no page %1.").arg(index + 1));
-    if (d->pages[index].needsPageTotal)
-        layOutAll();
-    return d->pages[index];
+    return d->page(index);
 }
 
 QStringList ReportDocument::wrap(const QString& text, const ReportFont& font, double width) const {

@@ -41,15 +41,18 @@ struct ReportPage {
     int number = 0;
     QList<PlacedText> texts;
     QList<PlacedLine> lines;
-    bool needsPageTotal = false;
 
     // The texts of one control on this page, in order.
     QList<PlacedText> textsOf(const QString& control) const;
 };
 
-// A report laid out into pages, lazily: pages are made in order as they are asked for, so the
-// first page is ready long before the last. Detail blocks are kept whole on a page when they
-// fit on one; a taller block is split between lines. No block reaches into the page footer.
+// A report laid out into pages. The pages are counted first, in order and as far as they are
+// asked for, by the heights of their blocks alone: the count keeps of each page no more than
+// where some pages begin, so that memory does not grow with the report, and adds up the totals
+// on the way. A page is laid out whole (its texts wrapped into lines and placed) when it is
+// asked for, again from where it begins; the few pages asked for last are kept. Detail blocks
+// are kept whole on a page when they fit on one; a taller block is split between lines. No
+// block reaches into the page footer.
 class ReportDocument {
 public:
     ReportDocument(const ReportLayout& layout, std::shared_ptr<const ReportRecordSource> data);
@@ -58,17 +61,21 @@ public:
     ReportDocument& operator=(const ReportDocument&) = delete;
 
     const ReportLayout& layout() const;
-    // Lays out one more page; false once every page is laid out.
-    bool layOutNextPage();
-    void layOutAll();
+    // Counts one more page; false once every page is counted. A total too large to be shown
+    // throws AppError when the count reaches it, and the report is not made.
+    bool countNextPage();
+    void countAll();
     bool isComplete() const;
-    int pagesLaidOut() const;
-    // The number of pages (lays out every page).
+    int pagesCounted() const;
+    // The records the count has gone through, of rowCount().
+    int recordsCounted() const;
+    int rowCount() const;
+    // The number of pages (counts every page).
     int pageCount();
-    // Page index (from 0), laid out as far as needed; a page that shows the number of pages
-    // waits for the whole layout. index must be below pageCount().
-    const ReportPage& page(int index);
-    // Whether page index exists (lays out as far as needed).
+    // Page index (from 0), counted as far as needed and laid out; a report that shows the
+    // number of pages waits for the whole count. index must be below pageCount().
+    ReportPage page(int index);
+    // Whether page index exists (counts as far as needed).
     bool hasPage(int index);
 
     // Wraps a text into lines that fit a width (twips), with the device metrics of the layout:

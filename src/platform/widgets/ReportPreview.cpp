@@ -54,8 +54,8 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     m_next = bar->addAction(tr("Next"), this, [this] { goToPage(m_index + 1); });
     m_next->setShortcut(QKeySequence::MoveToNextPage);
     m_last = bar->addAction(tr("Last"), this, [this] {
-        m_report.document().layOutAll();
-        goToPage(m_report.document().pagesLaidOut() - 1);
+        m_report.document().countAll();
+        goToPage(m_report.document().pagesCounted() - 1);
     });
     bar->addSeparator();
     m_zoom = new QComboBox(bar);
@@ -90,7 +90,8 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     m_fitTimer.setSingleShot(true);
     connect(&m_fitTimer, &QTimer::timeout, this, &ReportPreview::render);
 
-    // The first page is laid out now (a failure reaches the caller); the rest when idle.
+    // The first page is counted and laid out now (a failure reaches the caller); the other
+    // pages are counted while the window waits for the user, who may read, print or close.
     m_report.document().hasPage(0);
     m_layoutTimer.start(0);
     updateControls();
@@ -102,13 +103,17 @@ void ReportPreview::layOutMore() {
         QElapsedTimer slice;
         slice.start();
         ReportDocument& document = m_report.document();
-        while (slice.elapsed() < 30 && document.layOutNextPage()) {
+        while (slice.elapsed() < 30 && document.countNextPage()) {
         }
         if (document.isComplete())
             m_layoutTimer.stop();
     } catch (const AppError& e) {
+        // The report cannot be made (a total too large to show, the file gone): said, and the
+        // window closes.
         m_layoutTimer.stop();
         Dialogs::msgBox(e.description());
+        reject();
+        return;
     }
     updateControls();
 }
@@ -129,13 +134,13 @@ QString ReportPreview::pageText() {
     const ReportDocument& document = m_report.document();
     return tr("Page %1 of %2%3")
         .arg(m_index + 1)
-        .arg(document.pagesLaidOut())
+        .arg(document.pagesCounted())
         .arg(document.isComplete() ? QString() : QStringLiteral("..."));
 }
 
 void ReportPreview::updateControls() {
     ReportDocument& document = m_report.document();
-    const int laidOut = document.pagesLaidOut();
+    const int laidOut = document.pagesCounted();
     const bool more = !document.isComplete();
     m_countLabel->setText(tr(" of %1%2 ").arg(laidOut).arg(more ? QStringLiteral("...") : ""));
     {
@@ -167,6 +172,11 @@ void ReportPreview::render() {
     pixmap.setDevicePixelRatio(ratio);
     m_view->setPixmap(pixmap);
     m_view->adjustSize();
+}
+
+void ReportPreview::done(int result) {
+    m_layoutTimer.stop();
+    QDialog::done(result);
 }
 
 void ReportPreview::resizeEvent(QResizeEvent* event) {

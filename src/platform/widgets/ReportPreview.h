@@ -12,7 +12,8 @@ class QSpinBox;
 class Report;
 
 // The report window: one page at a time, zoom, page navigation, Print and Save as PDF.
-// The first page shows at once; the remaining pages are laid out while the window is idle.
+// The first page shows at once; the other pages are counted while the window is idle ("of
+// 120..." until the count is done), and the count stops when the window closes.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ public:
     // "Page 2 of 5" ("of 5..." while pages are still being laid out).
     QString pageText();
     const QImage& pageImage() const { return m_image; }
+
+    // Closing the window stops the count.
+    void done(int result) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
