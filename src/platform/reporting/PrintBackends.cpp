@@ -32,42 +32,61 @@ QSizeF paperTwipsOf(const QPageSize& pageSize) {
     return QSizeF(pageSize.sizePoints()) * TwipsPerPoint;
 }
 
-PdfDevice::PdfDevice(const Options& options) : m_writer(&m_buffer) {
-    if (!options.path.isEmpty()) {
-        m_file = std::make_unique<QSaveFile>(options.path);
-        if (!m_file->open(QIODevice::WriteOnly))
+PdfDevice::PdfDevice(const Options& options) : m_path(options.path) {
+    QIODevice* output = &m_buffer;
+    if (!m_path.isEmpty()) {
+        m_work = std::make_unique<FileOps::WorkFile>(m_path);
+        m_file.setFileName(m_work->path());
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw AppError(AppError::FileError, QStringLiteral("The file %1 cannot be written: %2")
-                                                    .arg(options.path, m_file->errorString()));
+                                                    .arg(m_path, m_file.errorString()));
+        output = &m_file;
+    } else {
+        m_buffer.open(QIODevice::WriteOnly);
     }
-    m_buffer.open(QIODevice::WriteOnly);
-    m_writer.setResolution(options.resolution);
-    m_writer.setTitle(options.title);
-    m_writer.setCreator(QStringLiteral("Vellagon"));
+    m_writer = std::make_unique<QPdfWriter>(output);
+    m_writer->setResolution(options.resolution);
+    m_writer->setTitle(options.title);
+    m_writer->setCreator(QStringLiteral("Vellagon"));
     const QMarginsF border = options.borderTwips / TwipsPerPoint;
-    m_writer.setPageLayout(
+    m_writer->setPageLayout(
         QPageLayout(options.pageSize, QPageLayout::Portrait, border, QPageLayout::Point));
 }
 
+PdfDevice::~PdfDevice() = default;
+
 QSizeF PdfDevice::paperTwips() const {
-    return paperTwipsOf(m_writer.pageLayout());
+    return paperTwipsOf(m_writer->pageLayout());
 }
 
 QRectF PdfDevice::printableTwips() const {
-    return printableTwipsOf(m_writer.pageLayout());
+    return printableTwipsOf(m_writer->pageLayout());
 }
 
 void PdfDevice::finish() {
-    if (!m_file)
+    if (!m_work)
         return;
-    m_file->write(m_buffer.buffer());
-    if (!m_file->commit())
-        throw AppError(AppError::FileError, QStringLiteral("The file %1 cannot be written: %2")
-                                                .arg(m_file->fileName(), m_file->errorString()));
+    const bool written = m_file.flush() && m_file.error() == QFileDevice::NoError;
+    const QString error = m_file.errorString();
+    m_file.close();
+    if (!written)
+        throw AppError(AppError::FileError,
+                       QStringLiteral("The file %1 cannot be written: %2").arg(m_path, error));
+    FileOps::syncFile(m_work->path());
+    FileOps::replace(m_work->path(), m_path);
 }
 
 void PdfDevice::abort() {
-    if (m_file)
-        m_file->cancelWriting();
+    m_file.close();
+    m_work.reset(); // the work file goes
+}
+
+QByteArray PdfDevice::bytes() {
+    if (!m_work)
+        return m_buffer.buffer();
+    m_file.flush();
+    QFile written(m_work->path());
+    return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
 }
 
 ImageDevice::ImageDevice(const QSizeF& paperTwips, int dotsPerInch)

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "Printer.h"
+#include "platform/data/FileOps.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <memory>
 
 class QPageLayout;
@@ -23,8 +24,9 @@ QSizeF paperTwipsOf(const QPageSize& pageSize);
 // The number of the error a print job that fails raises.
 constexpr int PrinterError = 482;
 
-// Pages to a PDF document: a file, written under a temporary name and put in place when the
-// document ends (an aborted job leaves any earlier file as it was), or memory only.
+// Pages to a PDF document: a file, written as the pages come under a work name beside its
+// place (FileOps::WorkFile) and put in place when the document ends, so that an aborted job
+// leaves any earlier file as it was and nothing half written; or memory only.
 class PdfDevice : public PrintDevice {
 public:
     struct Options {
@@ -36,19 +38,23 @@ public:
         int resolution = 1200;
     };
     explicit PdfDevice(const Options& options);
-    QPaintDevice* paintDevice() override { return &m_writer; }
+    ~PdfDevice() override;
+    QPaintDevice* paintDevice() override { return m_writer.get(); }
     QSizeF paperTwips() const override;
     QRectF printableTwips() const override;
-    bool newPage() override { return m_writer.newPage(); }
+    bool newPage() override { return m_writer->newPage(); }
     void finish() override;
     void abort() override;
-    // The document written (complete after finish()).
-    const QByteArray& bytes() const { return m_buffer.buffer(); }
+    // The document written so far (whole once the painter has ended): in memory, or read back
+    // from its file.
+    QByteArray bytes();
 
 private:
+    QString m_path;
     QBuffer m_buffer;
-    QPdfWriter m_writer;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<FileOps::WorkFile> m_work;
+    QFile m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
 };
 
 // One page drawn into an image (the report preview). It has a single page.
