@@ -9,7 +9,10 @@
 #include "platform/reporting/DataControlRecords.h"
 #include "platform/reporting/Report.h"
 #include "platform/reporting/ReportData.h"
+#include "platform/reporting/ReportRendering.h"
 #include "platform/widgets/ReportPreview.h"
+
+#include <QDir>
 
 namespace {
 
@@ -308,6 +311,11 @@ private Q_SLOTS:
                          "made.");
             }
         }
+        // Asked again, the count fails again rather than go on without the record.
+        ReportDocument failed(testLayout(), rows({{"x", 1e300, QString()}, {"y", 1, QString()}}));
+        QVERIFY_THROWS_EXCEPTION(AppError, failed.pageCount());
+        QVERIFY(failed.countFailed());
+        QVERIFY_THROWS_EXCEPTION(AppError, failed.pageCount());
 
         ReportDocument empty(testLayout(), numberedRows(0));
         QCOMPARE(empty.pageCount(), 1);
@@ -430,6 +438,65 @@ private Q_SLOTS:
         QCOMPARE(clients[1].text(), "Client 2");
         QCOMPARE(clients[1].rect.top(), clients[0].rect.top() + 300);
         QCOMPARE(only(without.page(without.pageCount() - 1), "Total").text(), "599");
+    }
+
+    // A print or a PDF file goes page by page and tells its progress: the pages counted first
+    // (records gone through), then each page drawn. A job its progress stops is dropped: the
+    // printer's job aborted, no file under the chosen name and nothing left beside it, an
+    // earlier file there as it was.
+    void aJobStoppedByItsProgressLeavesNothingBehind() {
+        PrintRecorder recorder;
+        Report report(testLayout());
+        report.setDataSource(numberedRows(60, 30));
+        QList<ReportRendering::Progress> seen;
+        const auto stopAt = [&seen](int page) {
+            return [&seen, page](const ReportRendering::Progress& p) {
+                seen << p;
+                return !(p.stage == ReportRendering::Progress::Drawing && p.done == page);
+            };
+        };
+        const auto cancelled = [](const std::function<void()>& job) {
+            try {
+                job();
+            } catch (const AppError& e) {
+                return e.isCancel();
+            }
+            return false;
+        };
+
+        QVERIFY(cancelled([&] { report.printOut(stopAt(2)); }));
+        QVERIFY(recorder.lastJob().aborted);
+        QVERIFY(!recorder.lastJob().ended);
+        QCOMPARE(seen.first().stage, ReportRendering::Progress::Counting);
+        QVERIFY(seen.size() > 3);
+        const ReportRendering::Progress counted = seen[seen.size() - 3];
+        QCOMPARE(counted.stage, ReportRendering::Progress::Counting);
+        QCOMPARE(counted.done, 60);
+        QCOMPARE(counted.total, 60);
+        const int pages = report.document().pageCount();
+        QCOMPARE(seen[seen.size() - 2].stage, ReportRendering::Progress::Drawing);
+        QCOMPARE(seen[seen.size() - 2].done, 1);
+        QCOMPARE(seen.last().done, 2);
+        QCOMPARE(seen.last().total, pages);
+
+        const QString folder = TestSupport::newFolder();
+        const QString path = folder + "/report.pdf";
+        const auto files = [&] {
+            return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        QVERIFY(cancelled([&] { report.saveAsPdf(path, stopAt(3)); }));
+        QVERIFY(files().isEmpty());
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        QVERIFY(cancelled([&] { report.saveAsPdf(path, stopAt(pages)); }));
+        QCOMPARE(Fixtures::readFile(path), QByteArray("earlier"));
+        QCOMPARE(files(), QStringList{"report.pdf"});
+        report.saveAsPdf(path, [](const ReportRendering::Progress&) { return true; });
+        QCOMPARE(pdfPageCount(Fixtures::readFile(path)), pages);
+        QCOMPARE(files(), QStringList{"report.pdf"});
     }
 
     void captionsAndFontsSetBeforeShowing() {

@@ -55,9 +55,10 @@ void Report::show() {
     if (!preview())
         qFatal("A report was shown with neither a show hook nor the windows' preview installed");
     preview()(*this);
+    refresh();
 }
 
-void Report::printOut() {
+void Report::printOut(const ReportRendering::ProgressFn& progress) {
     std::unique_ptr<Printer> printer;
     try {
         printer = Printer::open(caption());
@@ -69,17 +70,17 @@ void Report::printOut() {
     BusyCursor busy;
     // The pages shown are kept for the preview; other paper gets pages of its own.
     if (Printer::samePaper(printer->paperTwips(), document().layout().paperTwips)) {
-        ReportRendering::print(document(), *printer);
+        ReportRendering::print(document(), *printer, progress);
         return;
     }
-    ReportRendering::print(*layOut(printer->paperTwips()), *printer);
+    ReportRendering::print(*layOut(printer->paperTwips()), *printer, progress);
 }
 
-void Report::saveAsPdf(const QString& path) {
+void Report::saveAsPdf(const QString& path, const ReportRendering::ProgressFn& progress) {
     BusyCursor busy;
     ReportDocument& pages = document();
     std::unique_ptr<Printer> printer = Printer::pdfFile(path, caption(), pages.layout().paperTwips);
-    ReportRendering::print(pages, *printer);
+    ReportRendering::print(pages, *printer, progress);
 }
 
 void Report::setShowHook(ShowHook hook) {

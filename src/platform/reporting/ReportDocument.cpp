@@ -902,9 +902,17 @@ public:
     // ---- the count, and the pages laid out from it
 
     bool countNextPage() {
+        // A count that failed stands where it failed: going on would pass over a record.
+        if (failure)
+            throw *failure;
         if (count.complete)
             return false;
-        layOutPage(count, nullptr);
+        try {
+            layOutPage(count, nullptr);
+        } catch (const AppError& e) {
+            failure = e;
+            throw;
+        }
         if (!count.carry && !count.complete && count.pages - marks.back().page >= PagesPerMark)
             marks.push_back({count.pages, count.nextRow, count.footerTaken});
         return true;
@@ -955,6 +963,7 @@ public:
     std::vector<Currency> running;
 
     Cursor count;
+    std::optional<AppError> failure;
     std::vector<Mark> marks;
     Cursor render;
     bool renderValid = false;
@@ -983,6 +992,10 @@ void ReportDocument::countAll() {
 
 bool ReportDocument::isComplete() const {
     return d->count.complete;
+}
+
+bool ReportDocument::countFailed() const {
+    return d->failure.has_value();
 }
 
 int ReportDocument::pagesCounted() const {

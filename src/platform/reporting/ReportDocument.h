@@ -66,6 +66,9 @@ public:
     bool countNextPage();
     void countAll();
     bool isComplete() const;
+    // Whether the count failed; it then fails again with the same error whenever it is asked
+    // to go on.
+    bool countFailed() const;
     int pagesCounted() const;
     // The records the count has gone through, of rowCount().
     int recordsCounted() const;

@@ -3,8 +3,17 @@
 #include "PrintBackends.h"
 #include "Printer.h"
 #include "ReportDocument.h"
+#include "platform/data/AppError.h"
 
 namespace ReportRendering {
+
+bool countPages(ReportDocument& document, const ProgressFn& progress) {
+    while (document.countNextPage())
+        if (progress &&
+            !progress({Progress::Counting, document.recordsCounted(), document.rowCount()}))
+            return false;
+    return true;
+}
 
 void drawPage(Printer& printer, const ReportPage& page) {
     printer.setUnit(Printer::Unit::Twips);
@@ -28,12 +37,20 @@ void drawPage(Printer& printer, const ReportPage& page) {
                          l.twips.y2() - offsetY);
 }
 
-void print(ReportDocument& document, Printer& printer) {
+void print(ReportDocument& document, Printer& printer, const ProgressFn& progress) {
+    const auto stop = [&printer] {
+        printer.abort();
+        throw AppError::cancelled();
+    };
+    if (!countPages(document, progress))
+        stop();
     const int pages = document.pageCount();
     for (int i = 0; i < pages; ++i) {
         if (i > 0)
             printer.newPage();
         drawPage(printer, document.page(i));
+        if (progress && !progress({Progress::Drawing, i + 1, pages}))
+            stop();
     }
     printer.endDoc();
 }

@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include "ReportProgress.h"
 #include "platform/data/AppError.h"
 #include "platform/data/Dialogs.h"
 #include "platform/reporting/Printer.h"
@@ -53,10 +54,7 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     bar->addWidget(m_countLabel);
     m_next = bar->addAction(tr("Next"), this, [this] { goToPage(m_index + 1); });
     m_next->setShortcut(QKeySequence::MoveToNextPage);
-    m_last = bar->addAction(tr("Last"), this, [this] {
-        m_report.document().countAll();
-        goToPage(m_report.document().pagesCounted() - 1);
-    });
+    m_last = bar->addAction(tr("Last"), this, &ReportPreview::goToLastPage);
     bar->addSeparator();
     m_zoom = new QComboBox(bar);
     m_zoom->addItem(tr("Page width"), FitWidth);
@@ -116,6 +114,43 @@ void ReportPreview::layOutMore() {
         return;
     }
     updateControls();
+}
+
+void ReportPreview::goToLastPage() {
+    ReportDocument& document = m_report.document();
+    if (!document.isComplete() && !runJob(tr("Page %1 of %2"), [&](const auto& progress) {
+            ReportRendering::countPages(document, progress);
+        }))
+        return;
+    goToPage(document.pagesCounted() - 1);
+}
+
+bool ReportPreview::runJob(const QString& drawing,
+                           const std::function<void(const ReportRendering::ProgressFn&)>& job) {
+    // The job counts what it needs itself; the count goes on when the window is idle again.
+    m_layoutTimer.stop();
+    bool done = false;
+    try {
+        ReportProgress progress(this, drawing);
+        const ReportRendering::ProgressFn tell = progress.callback();
+        bool cancelled = false;
+        job([&](const ReportRendering::Progress& p) {
+            cancelled = !tell(p);
+            return !cancelled;
+        });
+        done = !cancelled;
+    } catch (const AppError& e) {
+        if (!e.isCancel())
+            Dialogs::msgBox(e.description());
+    }
+    if (m_report.document().countFailed()) {
+        reject(); // the report cannot be made: said already
+        return false;
+    }
+    if (!m_report.document().isComplete())
+        m_layoutTimer.start(0);
+    updateControls();
+    return done;
 }
 
 void ReportPreview::goToPage(int index) {
@@ -187,18 +222,20 @@ void ReportPreview::resizeEvent(QResizeEvent* event) {
 }
 
 void ReportPreview::printReport() {
-    try {
-        m_report.printOut();
-    } catch (const AppError& e) {
-        Dialogs::msgBox(e.description());
-    }
+    runJob(tr("Printing page %1 of %2"),
+           [this](const ReportRendering::ProgressFn& progress) { m_report.printOut(progress); });
 }
 
 void ReportPreview::savePdf() {
+    QString path;
     try {
-        m_report.saveAsPdf(Printer::askPdfFileName(m_report.caption()));
+        path = Printer::askPdfFileName(m_report.caption());
     } catch (const AppError& e) {
         if (!e.isCancel())
             Dialogs::msgBox(e.description());
+        return;
     }
+    runJob(tr("Saving page %1 of %2"), [this, &path](const ReportRendering::ProgressFn& progress) {
+        m_report.saveAsPdf(path, progress);
+    });
 }

@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QImage>
 #include <QTimer>
+#include <functional>
+
+#include "platform/reporting/ReportRendering.h"
 
 class QAction;
 class QComboBox;
@@ -13,7 +16,9 @@ class Report;
 
 // The report window: one page at a time, zoom, page navigation, Print and Save as PDF.
 // The first page shows at once; the other pages are counted while the window is idle ("of
-// 120..." until the count is done), and the count stops when the window closes.
+// 120..." until the count is done), and the count stops when the window closes. Printing,
+// saving and going to the last page count what is left with a progress dialog that can
+// cancel the job.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -33,6 +38,11 @@ protected:
 
 private:
     void layOutMore();
+    void goToLastPage();
+    // Runs a long job with its progress shown; false when it was cancelled or failed (a
+    // failure is said).
+    bool runJob(const QString& drawing,
+                const std::function<void(const ReportRendering::ProgressFn&)>& job);
     void updateControls();
     void render();
     int dotsPerInch() const;
