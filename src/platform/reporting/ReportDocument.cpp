@@ -365,6 +365,29 @@ public:
         return sum;
     }
 
+    // The word of a paragraph that begins at pos, up to the next blank or the paragraph's end
+    // (its end goes to `end`), and its width as wordWidth gives it, in one pass.
+    double nextWord(const Metrics& m, QStringView paragraph, qsizetype pos, qsizetype& end) const {
+        const qsizetype n = paragraph.size();
+        const QChar* text = paragraph.data();
+        double sum = 0;
+        for (end = pos; end < n; ++end) {
+            const char16_t u = text[end].unicode();
+            if (u == u' ')
+                return sum;
+            if (u >= m.latinWidths.size()) {
+                while (end < n && text[end] != QLatin1Char(' '))
+                    ++end;
+                return advance(m, paragraph.mid(pos, end - pos));
+            }
+            double& w = m.latinWidths[u];
+            if (w < 0)
+                w = m.metrics.horizontalAdvance(QChar(u));
+            sum += w;
+        }
+        return sum;
+    }
+
     // Qt's line breaker, for a word wider than the line: it is broken anywhere. Such a word
     // (an address, a long number) is broken again each time its record is counted or shown,
     // so its pieces are kept.
@@ -404,15 +427,14 @@ public:
         bool afterBreak = false;
         const qsizetype n = paragraph.size();
         for (qsizetype pos = 0; pos <= n;) {
-            qsizetype end = paragraph.indexOf(QLatin1Char(' '), pos);
-            if (end < 0)
-                end = n;
+            qsizetype end = pos;
+            const double width = nextWord(m, paragraph, pos, end);
             const qsizetype wordStart = pos;
             const QStringView word = paragraph.mid(pos, end - pos);
             pos = end + 1;
             if (word.isEmpty() && afterBreak)
                 continue;
-            const double w = word.isEmpty() ? 0.0 : wordWidth(m, word);
+            const double w = word.isEmpty() ? 0.0 : width;
             if (started && lineWidth + space + w > widthPx) {
                 lines.add(paragraph.mid(lineStart, lineEnd - lineStart));
                 if (lines.size() >= maxLines)
