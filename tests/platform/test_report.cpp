@@ -10,9 +10,11 @@
 #include "platform/reporting/Report.h"
 #include "platform/reporting/ReportData.h"
 #include "platform/reporting/ReportRendering.h"
+#include "platform/widgets/PrinterDialog.h"
 #include "platform/widgets/ReportPreview.h"
 
 #include <QDir>
+#include <QPrinter>
 
 namespace {
 
@@ -496,6 +498,14 @@ private Q_SLOTS:
         QCOMPARE(files(), QStringList{"report.pdf"});
         report.saveAsPdf(path, [](const ReportRendering::Progress&) { return true; });
         QCOMPARE(pdfPageCount(Fixtures::readFile(path)), pages);
+        QCOMPARE(files(), QStringList{"report.pdf"});
+
+        // The print dialog's printer, printing to a file: stopped, its half-written file goes.
+        auto dialogPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        dialogPrinter->setOutputFormat(QPrinter::PdfFormat);
+        dialogPrinter->setOutputFileName(folder + "/printed.pdf");
+        Printer toFile(std::make_unique<QPrinterDevice>(std::move(dialogPrinter)), "Test report");
+        QVERIFY(cancelled([&] { ReportRendering::print(report.document(), toFile, stopAt(2)); }));
         QCOMPARE(files(), QStringList{"report.pdf"});
     }
 

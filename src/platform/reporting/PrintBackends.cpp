@@ -77,8 +77,8 @@ void PdfDevice::finish() {
 }
 
 void PdfDevice::abort() {
-    m_file.close();
-    m_work.reset(); // the work file goes
+    // The work file goes; what the writer still writes goes into it unseen until it closes.
+    m_work.reset();
 }
 
 QByteArray PdfDevice::bytes() {

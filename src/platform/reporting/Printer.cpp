@@ -279,9 +279,11 @@ void Printer::endDoc() {
 void Printer::abort() {
     if (m_ended)
         return;
+    m_ended = true;
+    // Dropped while the painter still runs: a printing system takes what was spooled as the
+    // painter ends, whether the job was aborted or not.
+    m_device->abort();
     if (m_painter.isActive())
         m_painter.end();
-    m_ended = true;
-    m_device->abort();
     m_device->jobEnded(m_page, true);
 }

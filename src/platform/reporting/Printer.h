@@ -51,7 +51,7 @@ public:
     virtual bool newPage() = 0;
     // After the painter has ended: send the job or keep the file. Throws AppError on failure.
     virtual void finish() = 0;
-    // After the painter has ended: drop the job; nothing is sent or kept.
+    // While the painter may still run (it ends next): drop the job; nothing is sent or kept.
     virtual void abort() = 0;
 
     // Observers, for the recording back-end.

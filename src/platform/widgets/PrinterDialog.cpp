@@ -3,12 +3,42 @@
 #include "platform/data/AppError.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+#include <unistd.h>
 
-QPrinterDevice::QPrinterDevice(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer)) {
+namespace {
+
+// The files this process holds open.
+QStringList openFiles() {
+    QStringList files;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : descriptors.entryList(QDir::Files | QDir::System))
+        if (const QString target = QFileInfo(descriptors.filePath(fd)).symLinkTarget();
+            !target.isEmpty())
+            files << target;
+    return files;
+}
+
+// Whether a file is a spool file that CUPS made for this process (cupsTempFd: the process id
+// and a count, in 13 hexadecimal digits).
+bool isSpoolFile(const QString& path) {
+    static const QRegularExpression name(QStringLiteral("^[0-9a-f]{13}$"));
+    const QString file = QFileInfo(path).fileName();
+    return name.match(file).hasMatch() &&
+           file.startsWith(QString::asprintf("%08x", unsigned(::getpid())));
+}
+
+} // namespace
+
+QPrinterDevice::QPrinterDevice(std::unique_ptr<QPrinter> printer)
+    : m_printer(std::move(printer)), m_openBefore(openFiles()) {
 }
 
 QPrinterDevice::~QPrinterDevice() = default;
@@ -35,6 +65,16 @@ void QPrinterDevice::finish() {
 }
 
 void QPrinterDevice::abort() {
+    // Qt's printing through CUPS cannot abort: the pages spooled so far are printed when the
+    // painter ends. The spool file goes first, so that there is nothing to print; a file the
+    // dialog prints to, half written, goes too.
+    if (const QString output = m_printer->outputFileName(); !output.isEmpty()) {
+        QFile::remove(output);
+    } else {
+        for (const QString& file : openFiles())
+            if (!m_openBefore.contains(file) && isSpoolFile(file))
+                QFile::remove(file);
+    }
     m_printer->abort();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/reporting/PrintBackends.h"
 #include "platform/reporting/Printer.h"
 
+#include <QStringList>
 #include <memory>
 
 class QPrinter;
@@ -21,6 +22,7 @@ public:
 
 private:
     std::unique_ptr<QPrinter> m_printer;
+    QStringList m_openBefore; // the files open before the job began
 };
 
 // The machine's printers and Qt's print dialog, over the active modal window or else the
