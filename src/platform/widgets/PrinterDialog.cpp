@@ -27,12 +27,13 @@ QStringList openFiles() {
 }
 
 // Whether a file is a spool file that CUPS made for this process (cupsTempFd: the process id
-// and a count, in 13 hexadecimal digits).
+// in 5 or more hexadecimal digits, then 8 more).
 bool isSpoolFile(const QString& path) {
-    static const QRegularExpression name(QStringLiteral("^[0-9a-f]{13}$"));
+    static const QRegularExpression hexadecimal(QStringLiteral("^[0-9a-f]+$"));
     const QString file = QFileInfo(path).fileName();
-    return name.match(file).hasMatch() &&
-           file.startsWith(QString::asprintf("%08x", unsigned(::getpid())));
+    const QString process = QString::asprintf("%05x", unsigned(::getpid()));
+    return file.size() == process.size() + 8 && file.startsWith(process) &&
+           hexadecimal.match(file).hasMatch();
 }
 
 } // namespace

@@ -12,16 +12,7 @@ constexpr int UpdateMilliseconds = 50;
 } // namespace
 
 ReportProgress::ReportProgress(QWidget* parent, const QString& drawing)
-    : m_dialog(std::make_unique<QProgressDialog>(parent)), m_drawing(drawing) {
-    m_dialog->setWindowTitle(parent ? parent->windowTitle() : QString());
-    m_dialog->setWindowModality(Qt::WindowModal);
-    m_dialog->setMinimumDuration(500);
-    m_dialog->setAutoClose(false);
-    m_dialog->setAutoReset(false);
-    m_dialog->setLabelText(QObject::tr("Counting the pages..."));
-    m_dialog->setRange(0, 0);
-    m_dialog->setValue(0);
-    m_sinceUpdate.start();
+    : m_parent(parent), m_drawing(drawing) {
 }
 
 ReportProgress::~ReportProgress() = default;
@@ -33,6 +24,16 @@ ReportRendering::ProgressFn ReportProgress::callback() {
 }
 
 bool ReportProgress::update(const ReportRendering::Progress& progress) {
+    if (!m_dialog) {
+        m_dialog = std::make_unique<QProgressDialog>(m_parent);
+        m_dialog->setWindowTitle(m_parent ? m_parent->windowTitle() : QString());
+        m_dialog->setWindowModality(Qt::WindowModal);
+        m_dialog->setMinimumDuration(500);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setValue(0);
+        m_sinceUpdate.start();
+    }
     const bool last = progress.done >= progress.total;
     if (m_sinceUpdate.elapsed() < UpdateMilliseconds && !last)
         return !m_dialog->wasCanceled();
