@@ -254,6 +254,24 @@ private Q_SLOTS:
             QCOMPARE(again.pageCount(), pages);
             QCOMPARE(pageText(again.page(pages - 1)), inOrder.last());
         }
+
+        // In a font too large for the figures' rows, where a figure shown smaller changes
+        // its row's height, the count measures them as the pages lay them out.
+        ReportLayout large = DataReport1::makeLayout();
+        large.detail().setFontSize(15);
+        ReportDocument inLarge(large, chunked(TableRecords::DefaultChunkRows));
+        const int largePages = inLarge.pageCount();
+        QVERIFY(largePages > pages);
+        QList<QStringList> largeInOrder;
+        for (int i = 0; i < largePages; ++i)
+            largeInOrder << pageText(inLarge.page(i));
+        ReportDocument largeAgain(large, chunked(7));
+        QRandomGenerator random(15);
+        for (int k = 0; k < 50; ++k) {
+            const int i = random.bounded(largePages);
+            QCOMPARE(pageText(largeAgain.page(i)), largeInOrder[i]);
+        }
+        QCOMPARE(largeAgain.pageCount(), largePages);
     }
 
     void theLogReportKeepsItsPages() {
