@@ -1,7 +1,7 @@
 #include "Currency.h"
 
-#include "AppError.h"
-#include "NumberText.h"
+#include "platform/data/AppError.h"
+#include "platform/data/NumberText.h"
 
 #include <QRegularExpression>
 #include <climits>

@@ -1,12 +1,12 @@
 #include "DataControl.h"
 
-#include "AppError.h"
-#include "ConnectionString.h"
-#include "FileOps.h"
-#include "JetSql.h"
-#include "RecordSource.h"
-#include "StoredDate.h"
-#include "TableRows.h"
+#include "platform/data/AppError.h"
+#include "platform/data/ConnectionString.h"
+#include "platform/data/FileOps.h"
+#include "platform/data/JetSql.h"
+#include "platform/data/RecordSource.h"
+#include "platform/data/StoredDate.h"
+#include "platform/data/TableRows.h"
 
 #include <QDateTime>
 #include <QEvent>

@@ -1,11 +1,11 @@
 #include "Database.h"
 
-#include "AppError.h"
-#include "FileOps.h"
-#include "JetFunctions.h"
-#include "JetSql.h"
-#include "RecordSource.h"
-#include "TextLimits.h"
+#include "platform/data/AppError.h"
+#include "platform/data/FileOps.h"
+#include "platform/data/JetFunctions.h"
+#include "platform/data/JetSql.h"
+#include "platform/data/RecordSource.h"
+#include "platform/data/TextLimits.h"
 
 #include <QDateTime>
 #include <QFile>

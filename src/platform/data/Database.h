@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChunkedArray.h"
+#include "platform/data/ChunkedArray.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

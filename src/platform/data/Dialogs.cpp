@@ -1,7 +1,7 @@
 #include "Dialogs.h"
 
-#include "AppError.h"
-#include "ProgramTitle.h"
+#include "platform/data/AppError.h"
+#include "platform/data/ProgramTitle.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #include "FileOps.h"
 
-#include "AppError.h"
-#include "StaleWorkFiles.h"
+#include "platform/data/AppError.h"
+#include "platform/data/StaleWorkFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 // A work file clears its folder's leftovers first: the two go together.
-#include "StaleWorkFiles.h"
+#include "platform/data/StaleWorkFiles.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "JetFunctions.h"
 
-#include "AppError.h"
-#include "VbFormat.h"
+#include "platform/data/AppError.h"
+#include "platform/data/VbFormat.h"
 
 #include <QDateTime>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 #include "JetSql.h"
 
-#include "JetSqlTokens.h"
+#include "platform/data/JetSqlTokens.h"
 
 #include <QHash>
 #include <QSet>

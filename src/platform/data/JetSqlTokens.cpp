@@ -1,6 +1,6 @@
 #include "JetSqlTokens.h"
 
-#include "AppError.h"
+#include "platform/data/AppError.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

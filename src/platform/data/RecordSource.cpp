@@ -1,7 +1,7 @@
 #include "RecordSource.h"
 
-#include "AppError.h"
-#include "JetSqlTokens.h"
+#include "platform/data/AppError.h"
+#include "platform/data/JetSqlTokens.h"
 
 namespace RecordSource {
 

@@ -1,6 +1,6 @@
 #include "StaleWorkFiles.h"
 
-#include "FileOps.h"
+#include "platform/data/FileOps.h"
 
 #include <QByteArray>
 #include <QFile>

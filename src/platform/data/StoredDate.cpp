@@ -1,6 +1,6 @@
 #include "StoredDate.h"
 
-#include "VbFormat.h"
+#include "platform/data/VbFormat.h"
 
 namespace StoredDate {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Database.h"
-#include "RecordSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/RecordSource.h"
 
 #include <QList>
 #include <QString>

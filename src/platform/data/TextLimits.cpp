@@ -1,6 +1,6 @@
 #include "TextLimits.h"
 
-#include "Database.h"
+#include "platform/data/Database.h"
 
 #include <QRegularExpression>
 

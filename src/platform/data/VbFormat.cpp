@@ -1,7 +1,7 @@
 #include "VbFormat.h"
 
-#include "Currency.h"
-#include "NumberText.h"
+#include "platform/data/Currency.h"
+#include "platform/data/NumberText.h"
 
 #include <QTime>
 #include <algorithm>
