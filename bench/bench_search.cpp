@@ -12,7 +12,7 @@
 #include "BenchTools.h"
 #include "PracticeGenerator.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Database.h"
 #include "platform/widgets/WidgetSeams.h"

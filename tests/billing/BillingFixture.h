@@ -12,7 +12,7 @@
 #include "core/logic/SharedState.h"
 #include "core/windows/ChildWindows.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/Clock.h"
+#include "platform/base/Clock.h"
 #include "timelog/windows/TimeLogging.h"
 #include "timelog/windows/frmEntryWithFrames.h"
 

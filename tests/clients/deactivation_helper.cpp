@@ -6,7 +6,7 @@
 #include "clients/logic/ClientDeactivation.h"
 #include "core/logic/ListTables.h"
 #include "core/logic/LookupLists.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 
 #include <QCoreApplication>

@@ -12,7 +12,7 @@
 #include "core/windows/ChildWindows.h"
 #include "core/windows/Forms.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Database.h"
 #include "platform/widgets/DataNavigator.h"

@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 #include "KillMoments.h"
 #include "TestSupport.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 
 #include <QFile>

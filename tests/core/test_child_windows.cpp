@@ -5,7 +5,7 @@
 #include "core/windows/Forms.h"
 #include "core/windows/SubsystemCommands.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 
 #include <QAction>
 #include <QMdiArea>

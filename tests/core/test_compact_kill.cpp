@@ -2,7 +2,7 @@
 #include "KillMoments.h"
 #include "TestSupport.h"
 #include "core/logic/ProgramFolder.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 
 #include <QFileInfo>
 

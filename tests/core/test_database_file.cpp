@@ -5,7 +5,7 @@
 #include "core/logic/LookupLists.h"
 #include "core/logic/ProgramFolder.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 
 #include <QDir>

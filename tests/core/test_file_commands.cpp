@@ -8,7 +8,7 @@
 #include "core/windows/FileCommands.h"
 #include "core/windows/Forms.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 #include "platform/data/FileOps.h"
 #include "platform/data/Settings.h"

@@ -4,7 +4,7 @@
 #include "clients/logic/ClientDeactivation.h"
 #include "core/logic/LookupLists.h"
 #include "core/windows/FileCommands.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Database.h"
 #include "thingstodo/logic/ToDoItems.h"

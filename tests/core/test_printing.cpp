@@ -4,8 +4,8 @@
 #include "core/logic/SharedState.h"
 #include "core/windows/RichTextBoxPrinting.h"
 #include "core/windows/TextArrayPrinting.h"
-#include "platform/data/AppError.h"
-#include "platform/data/ProgramTitle.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ProgramTitle.h"
 
 #include <QGuiApplication>
 #include <QImage>

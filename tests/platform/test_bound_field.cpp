@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 #include "ScriptedDialogs.h"
 #include "WindowTestSupport.h"
-#include "platform/data/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/data/Currency.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Database.h"

@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Database.h"
 #include "platform/data/RecordSource.h"

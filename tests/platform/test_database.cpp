@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/ChunkedArray.h"
 #include "platform/data/Database.h"
 #include "platform/data/FileOps.h"

@@ -2,7 +2,7 @@
 #include "PrintRecorder.h"
 #include "ScriptedDialogs.h"
 #include "TestSupport.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/reporting/Printer.h"
 #include "platform/reporting/RecordingPrinter.h"
 

@@ -2,7 +2,7 @@
 #include "PrintRecorder.h"
 #include "ScriptedDialogs.h"
 #include "WindowTestSupport.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Currency.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Database.h"

@@ -1,5 +1,5 @@
 #include "WindowTestSupport.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/RecordScroll.h"
 #include "platform/widgets/AccessKeys.h"

@@ -1,7 +1,7 @@
 #include "PrintRecorder.h"
 
 #include "StandIns.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 #include "core/logic/NetworkFileNote.h"
 #include "core/logic/ProgramFolder.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/data/Settings.h"
 
 #include <QDateTime>

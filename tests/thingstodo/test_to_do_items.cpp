@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
 #include "ToDoFixture.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 #include "thingstodo/logic/ToDoItems.h"
 #include "thingstodo/logic/ToDoList.h"

@@ -6,7 +6,7 @@
 #include "core/logic/SharedState.h"
 #include "core/windows/ChildWindows.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/data/Database.h"
 #include "platform/data/Settings.h"
 #include "platform/widgets/DateBox.h"

@@ -3,7 +3,7 @@
 #include "core/logic/LookupLists.h"
 #include "core/logic/SharedState.h"
 #include "core/logic/StartupSettings.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "timelog/logic/ListEditing.h"
 
 #include <QFile>

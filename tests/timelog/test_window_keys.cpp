@@ -5,7 +5,7 @@
 #include "core/windows/ChildWindows.h"
 #include "core/windows/Forms.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/widgets/DataNavigator.h"
 #include "platform/widgets/DateBox.h"
 #include "platform/widgets/RichTextBox.h"

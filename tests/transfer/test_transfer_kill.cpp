@@ -2,7 +2,7 @@
 #include "KillMoments.h"
 #include "TransferTest.h"
 #include "WindowTestSupport.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 #include "platform/data/StaleWorkFiles.h"
 

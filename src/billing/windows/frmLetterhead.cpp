@@ -5,7 +5,7 @@
 #include "core/logic/SharedState.h"
 #include "core/windows/ControlFonts.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/LineBreaks.h"
 #include "platform/widgets/Twips.h"

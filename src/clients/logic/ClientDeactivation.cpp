@@ -1,7 +1,7 @@
 #include "ClientDeactivation.h"
 
 #include "core/logic/LookupLists.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 #include "platform/data/StoredDate.h"
 

@@ -1,7 +1,7 @@
 #include "ClientBoxes.h"
 
 #include "core/logic/FieldLimits.h"
-#include "platform/data/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/data/Dialogs.h"
 #include "platform/widgets/BoundField.h"
 #include "platform/widgets/DateBox.h"

@@ -7,7 +7,7 @@
 #include "core/logic/SharedState.h"
 #include "core/windows/ChildWindows.h"
 #include "core/windows/Forms.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/BusyCursor.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Database.h"

@@ -2,7 +2,7 @@
 
 #include "core/logic/SharedState.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/widgets/DateBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/WindowParts.h"

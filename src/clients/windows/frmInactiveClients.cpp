@@ -8,7 +8,7 @@
 #include "core/windows/ListRefill.h"
 #include "core/windows/frmMain.h"
 #include "frmDatePicker.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/BusyCursor.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Dialogs.h"

@@ -5,7 +5,7 @@
 #include "LookupLists.h"
 #include "ProgramFolder.h"
 #include "SharedState.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 #include "platform/data/FileOps.h"
 

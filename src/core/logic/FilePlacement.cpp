@@ -1,6 +1,6 @@
 #include "FilePlacement.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 #include "platform/data/FileOps.h"
 

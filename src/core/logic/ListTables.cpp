@@ -1,7 +1,7 @@
 #include "ListTables.h"
 
 #include "LookupLists.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 #include "RichTextPrinting.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ProgramTitle.h"
 #include "platform/data/BusyCursor.h"
-#include "platform/data/ProgramTitle.h"
 #include "platform/reporting/Printer.h"
 #include "platform/reporting/TextFit.h"
 

@@ -1,8 +1,8 @@
 #include "TextPrinting.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ProgramTitle.h"
 #include "platform/data/LineBreaks.h"
-#include "platform/data/ProgramTitle.h"
 #include "platform/reporting/Printer.h"
 
 #include <QLocale>

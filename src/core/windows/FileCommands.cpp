@@ -6,7 +6,7 @@
 #include "core/logic/ProgramFolder.h"
 #include "core/logic/SharedState.h"
 #include "core/windows/FileValidation.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/BusyCursor.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/data/Database.h"

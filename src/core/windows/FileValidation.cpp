@@ -3,7 +3,7 @@
 #include "core/logic/DatabaseFile.h"
 #include "core/logic/NetworkFileNote.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/FileOps.h"
 

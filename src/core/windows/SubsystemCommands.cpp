@@ -1,7 +1,7 @@
 #include "SubsystemCommands.h"
 
 #include "ChildWindow.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Dialogs.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "core/logic/SharedState.h"
 #include "core/logic/StartupSettings.h"
 #include "core/windows/FileValidation.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/FileOps.h"
 #include "platform/data/StaleWorkFiles.h"

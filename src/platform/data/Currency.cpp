@@ -1,6 +1,6 @@
 #include "Currency.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/NumberText.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "DataControl.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/data/FileOps.h"
 #include "platform/data/JetSql.h"

@@ -1,6 +1,6 @@
 #include "Database.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/FileOps.h"
 #include "platform/data/JetFunctions.h"
 #include "platform/data/JetSql.h"

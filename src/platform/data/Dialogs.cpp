@@ -1,7 +1,7 @@
 #include "Dialogs.h"
 
-#include "platform/data/AppError.h"
-#include "platform/data/ProgramTitle.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ProgramTitle.h"
 
 #include <QtGlobal>
 

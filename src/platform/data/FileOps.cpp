@@ -1,6 +1,6 @@
 #include "FileOps.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/StaleWorkFiles.h"
 
 #include <QDir>

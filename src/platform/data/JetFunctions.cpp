@@ -1,6 +1,6 @@
 #include "JetFunctions.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/VbFormat.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "JetSqlTokens.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "RecordSource.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/JetSqlTokens.h"
 
 namespace RecordSource {

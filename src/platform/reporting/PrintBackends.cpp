@@ -1,6 +1,6 @@
 #include "PrintBackends.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 
 #include <QPageLayout>
 

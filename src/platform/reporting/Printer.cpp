@@ -3,7 +3,7 @@
 #include "DocumentStretch.h"
 #include "PrintBackends.h"
 #include "TextFit.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/LineBreaks.h"
 

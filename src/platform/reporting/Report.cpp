@@ -3,7 +3,7 @@
 #include "Printer.h"
 #include "ReportData.h"
 #include "ReportRendering.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/BusyCursor.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ReportData.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Currency.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Database.h"

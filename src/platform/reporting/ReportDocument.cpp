@@ -2,7 +2,7 @@
 
 #include "ReportData.h"
 #include "TextFit.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Currency.h"
 #include "platform/data/VbFormat.h"
 

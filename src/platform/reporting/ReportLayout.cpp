@@ -1,6 +1,6 @@
 #include "ReportLayout.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 
 namespace {
 constexpr int ElementNotFound = 35601;

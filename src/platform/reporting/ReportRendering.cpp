@@ -3,7 +3,7 @@
 #include "PrintBackends.h"
 #include "Printer.h"
 #include "ReportDocument.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 
 namespace ReportRendering {
 

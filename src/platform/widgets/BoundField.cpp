@@ -2,7 +2,7 @@
 
 #include "DateBox.h"
 #include "RichText.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Currency.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Dialogs.h"

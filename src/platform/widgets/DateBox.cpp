@@ -1,6 +1,6 @@
 #include "DateBox.h"
 
-#include "platform/data/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/data/DateTyping.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/VbFormat.h"

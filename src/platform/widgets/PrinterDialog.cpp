@@ -1,6 +1,6 @@
 #include "PrinterDialog.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ReportPreview.h"
 
 #include "ReportProgress.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Dialogs.h"
 #include "platform/reporting/Printer.h"
 #include "platform/reporting/Report.h"

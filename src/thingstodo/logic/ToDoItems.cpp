@@ -3,7 +3,7 @@
 #include "ToDoMerge.h"
 #include "core/logic/FieldLimits.h"
 #include "core/logic/ListTables.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 #include "platform/data/StoredDate.h"
 

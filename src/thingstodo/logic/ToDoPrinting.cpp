@@ -1,7 +1,7 @@
 #include "ToDoPrinting.h"
 
 #include "core/logic/SharedState.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/BusyCursor.h"
 #include "platform/reporting/Printer.h"
 

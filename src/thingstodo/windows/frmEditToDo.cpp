@@ -2,8 +2,8 @@
 
 #include "core/logic/SharedState.h"
 #include "core/windows/ControlFonts.h"
-#include "platform/data/AppError.h"
-#include "platform/data/Clock.h"
+#include "platform/base/AppError.h"
+#include "platform/base/Clock.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialogs.h"
 #include "platform/widgets/DateBox.h"

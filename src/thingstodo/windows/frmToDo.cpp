@@ -8,7 +8,7 @@
 #include "core/windows/frmMain.h"
 #include "frmAddToToDo.h"
 #include "frmEditToDo.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/BusyCursor.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialogs.h"

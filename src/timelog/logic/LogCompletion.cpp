@@ -2,7 +2,7 @@
 
 #include "core/logic/FieldLimits.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 #include "platform/data/StoredDate.h"
 #include "platform/data/VbString.h"

@@ -6,7 +6,7 @@
 #include "core/windows/ListRefill.h"
 #include "core/windows/TextArrayPrinting.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/BusyCursor.h"
 #include "platform/data/Dialogs.h"
 #include "platform/widgets/AccessKeys.h"

@@ -5,7 +5,7 @@
 #include "core/windows/EditCommands.h"
 #include "core/windows/Forms.h"
 #include "core/windows/frmBrowser.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 
 namespace {
 

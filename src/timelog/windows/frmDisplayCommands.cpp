@@ -15,7 +15,7 @@
 #include "core/windows/frmTip.h"
 #include "frmDisplay.h"
 #include "frmSearch.h"
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/BusyCursor.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Dialogs.h"

@@ -2,7 +2,7 @@
 
 #include "core/logic/SharedState.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/data/Dialogs.h"
 #include "platform/widgets/BoxTable.h"
 #include "platform/widgets/DateBox.h"

@@ -1,6 +1,6 @@
 #include "LogTransfer.h"
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 #include "platform/data/RecordSource.h"
 #include "platform/data/StoredDate.h"

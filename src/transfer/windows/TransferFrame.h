@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 
 #include <QString>
