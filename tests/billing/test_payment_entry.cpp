@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "billing/logic/PaymentEntry.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/Currency.h"
+#include "platform/money/Currency.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Currency.h"
 #include "platform/data/Database.h"
 #include "platform/data/VbFormat.h"
+#include "platform/money/Currency.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>

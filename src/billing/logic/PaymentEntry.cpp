@@ -3,10 +3,10 @@
 #include "LetterHeading.h"
 #include "core/logic/FieldLimits.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/Currency.h"
 #include "platform/data/StoredDate.h"
 #include "platform/data/VbFormat.h"
 #include "platform/data/VbString.h"
+#include "platform/money/Currency.h"
 
 #include <optional>
 

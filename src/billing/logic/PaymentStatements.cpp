@@ -2,7 +2,7 @@
 
 #include "PrintedRecords.h"
 
-#include "platform/data/Currency.h"
+#include "platform/money/Currency.h"
 
 namespace PaymentStatements {
 

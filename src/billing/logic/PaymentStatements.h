@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LetterHeading.h"
-#include "platform/data/Currency.h"
+#include "platform/money/Currency.h"
 
 #include <QString>
 #include <QVariantList>

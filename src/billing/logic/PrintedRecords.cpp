@@ -1,7 +1,7 @@
 #include "PrintedRecords.h"
 
-#include "platform/data/Currency.h"
 #include "platform/data/StoredDate.h"
+#include "platform/money/Currency.h"
 
 #include <limits>
 

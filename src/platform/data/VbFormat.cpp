@@ -1,7 +1,7 @@
 #include "VbFormat.h"
 
-#include "platform/data/Currency.h"
-#include "platform/data/NumberText.h"
+#include "platform/money/Currency.h"
+#include "platform/money/NumberText.h"
 
 #include <QTime>
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "ReportData.h"
 
 #include "platform/base/AppError.h"
-#include "platform/data/Currency.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Database.h"
 #include "platform/data/JetSql.h"
 #include "platform/data/RecordSource.h"
+#include "platform/money/Currency.h"
 
 QVariant ReportRecordSource::value(int row, const QString& name) const {
     const int column = columnIndex(name);

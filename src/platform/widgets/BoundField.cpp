@@ -3,12 +3,12 @@
 #include "DateBox.h"
 #include "RichText.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Currency.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/InputMask.h"
 #include "platform/data/StoredDate.h"
 #include "platform/data/VbFormat.h"
+#include "platform/money/Currency.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #include "DisplayRules.h"
 
 #include "LogCompletion.h"
-#include "platform/data/NumberText.h"
 #include "platform/data/RecordScroll.h"
 #include "platform/data/StoredDate.h"
 #include "platform/data/VbFormat.h"
 #include "platform/data/VbString.h"
+#include "platform/money/NumberText.h"
 
 namespace DisplayRules {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/Currency.h"
+#include "platform/money/Currency.h"
 
 #include <QSqlRecord>
 #include <QString>
