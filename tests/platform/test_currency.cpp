@@ -2,8 +2,8 @@
 #include "TestSupport.h"
 #include "platform/base/AppError.h"
 #include "platform/data/Database.h"
-#include "platform/data/VbFormat.h"
 #include "platform/money/Currency.h"
+#include "platform/text/VbFormat.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>

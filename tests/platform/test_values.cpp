@@ -1,8 +1,8 @@
 #include "TestSupport.h"
-#include "platform/data/LineBreaks.h"
 #include "platform/data/StoredDate.h"
-#include "platform/data/VbFormat.h"
-#include "platform/data/VbString.h"
+#include "platform/text/LineBreaks.h"
+#include "platform/text/VbFormat.h"
+#include "platform/text/VbString.h"
 
 #include <QLocale>
 

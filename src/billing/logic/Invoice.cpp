@@ -3,7 +3,7 @@
 #include "PrintedRecords.h"
 
 #include "platform/data/StoredDate.h"
-#include "platform/data/VbFormat.h"
+#include "platform/text/VbFormat.h"
 
 namespace Invoice {
 

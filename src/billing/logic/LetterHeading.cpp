@@ -3,9 +3,9 @@
 #include "core/logic/SharedState.h"
 #include "platform/data/Database.h"
 #include "platform/data/InputMask.h"
-#include "platform/data/VbFormat.h"
-#include "platform/data/VbString.h"
 #include "platform/reporting/Report.h"
+#include "platform/text/VbFormat.h"
+#include "platform/text/VbString.h"
 
 #include <QSqlQuery>
 #include <cmath>

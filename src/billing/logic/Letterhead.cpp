@@ -1,7 +1,7 @@
 #include "Letterhead.h"
 
 #include "platform/data/Database.h"
-#include "platform/data/LineBreaks.h"
+#include "platform/text/LineBreaks.h"
 
 #include <QSqlQuery>
 

@@ -4,9 +4,9 @@
 #include "core/logic/FieldLimits.h"
 #include "core/logic/SharedState.h"
 #include "platform/data/StoredDate.h"
-#include "platform/data/VbFormat.h"
-#include "platform/data/VbString.h"
 #include "platform/money/Currency.h"
+#include "platform/text/VbFormat.h"
+#include "platform/text/VbString.h"
 
 #include <optional>
 

@@ -7,7 +7,7 @@
 #include "core/windows/frmMain.h"
 #include "platform/base/AppError.h"
 #include "platform/data/Dialogs.h"
-#include "platform/data/LineBreaks.h"
+#include "platform/text/LineBreaks.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/WindowParts.h"
 

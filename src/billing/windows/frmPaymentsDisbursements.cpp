@@ -17,7 +17,7 @@
 #include "platform/data/DataControl.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/StoredDate.h"
-#include "platform/data/VbFormat.h"
+#include "platform/text/VbFormat.h"
 #include "platform/widgets/BoundField.h"
 #include "platform/widgets/BoxTable.h"
 #include "platform/widgets/DataNavigator.h"

@@ -2,7 +2,7 @@
 
 #include "SharedState.h"
 #include "platform/data/Settings.h"
-#include "platform/data/VbFormat.h"
+#include "platform/text/VbFormat.h"
 
 #include <cmath>
 #include <optional>

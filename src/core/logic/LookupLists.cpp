@@ -1,6 +1,6 @@
 #include "LookupLists.h"
 
-#include "platform/data/TextOrder.h"
+#include "platform/text/TextOrder.h"
 
 void LookupList::addItem(const QString& item) {
     if (m_sorted)

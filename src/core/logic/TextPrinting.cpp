@@ -2,8 +2,8 @@
 
 #include "platform/base/AppError.h"
 #include "platform/base/ProgramTitle.h"
-#include "platform/data/LineBreaks.h"
 #include "platform/reporting/Printer.h"
+#include "platform/text/LineBreaks.h"
 
 #include <QLocale>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "TipsFile.h"
 
 #include "ProgramFolder.h"
-#include "platform/data/LineBreaks.h"
+#include "platform/text/LineBreaks.h"
 
 #include <QFile>
 #include <QFileInfo>

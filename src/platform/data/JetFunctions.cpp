@@ -1,7 +1,7 @@
 #include "JetFunctions.h"
 
 #include "platform/base/AppError.h"
-#include "platform/data/VbFormat.h"
+#include "platform/text/VbFormat.h"
 
 #include <QDateTime>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 #include "StoredDate.h"
 
-#include "platform/data/VbFormat.h"
+#include "platform/text/VbFormat.h"
 
 namespace StoredDate {
 

@@ -5,7 +5,7 @@
 #include "TextFit.h"
 #include "platform/base/AppError.h"
 #include "platform/data/Dialogs.h"
-#include "platform/data/LineBreaks.h"
+#include "platform/text/LineBreaks.h"
 
 #include <QTextDocument>
 #include <cmath>

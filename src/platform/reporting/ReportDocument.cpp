@@ -3,8 +3,8 @@
 #include "ReportData.h"
 #include "TextFit.h"
 #include "platform/base/AppError.h"
-#include "platform/data/VbFormat.h"
 #include "platform/money/Currency.h"
+#include "platform/text/VbFormat.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -7,8 +7,8 @@
 #include "platform/data/Dialogs.h"
 #include "platform/data/InputMask.h"
 #include "platform/data/StoredDate.h"
-#include "platform/data/VbFormat.h"
 #include "platform/money/Currency.h"
+#include "platform/text/VbFormat.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/data/DateTyping.h"
 #include "platform/data/Dialogs.h"
-#include "platform/data/VbFormat.h"
+#include "platform/text/VbFormat.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/TextOrder.h"
+#include "platform/text/TextOrder.h"
 
 #include <QStringList>
 #include <QVariantList>

@@ -3,9 +3,9 @@
 #include "LogCompletion.h"
 #include "platform/data/RecordScroll.h"
 #include "platform/data/StoredDate.h"
-#include "platform/data/VbFormat.h"
-#include "platform/data/VbString.h"
 #include "platform/money/NumberText.h"
+#include "platform/text/VbFormat.h"
+#include "platform/text/VbString.h"
 
 namespace DisplayRules {
 

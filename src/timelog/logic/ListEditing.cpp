@@ -4,7 +4,7 @@
 #include "core/logic/SharedState.h"
 #include "platform/base/AppError.h"
 #include "platform/data/Database.h"
-#include "platform/data/VbString.h"
+#include "platform/text/VbString.h"
 
 #include <QSqlQuery>
 

@@ -5,7 +5,7 @@
 #include "platform/base/AppError.h"
 #include "platform/data/Database.h"
 #include "platform/data/StoredDate.h"
-#include "platform/data/VbString.h"
+#include "platform/text/VbString.h"
 
 namespace LogCompletion {
 

@@ -2,7 +2,7 @@
 
 #include "core/logic/RichTextPrinting.h"
 #include "platform/data/StoredDate.h"
-#include "platform/data/VbFormat.h"
+#include "platform/text/VbFormat.h"
 
 #include <QSqlRecord>
 #include <QTextCursor>

@@ -3,7 +3,7 @@
 #include "core/logic/SqlQuoting.h"
 #include "platform/data/JetSql.h"
 #include "platform/data/StoredDate.h"
-#include "platform/data/VbFormat.h"
+#include "platform/text/VbFormat.h"
 
 namespace SearchStatements {
 

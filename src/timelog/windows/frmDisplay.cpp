@@ -8,7 +8,7 @@
 #include "platform/data/DataControl.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/StoredDate.h"
-#include "platform/data/VbString.h"
+#include "platform/text/VbString.h"
 #include "platform/widgets/BoundField.h"
 #include "platform/widgets/BoxTable.h"
 #include "platform/widgets/DataNavigator.h"

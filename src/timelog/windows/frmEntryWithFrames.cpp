@@ -26,7 +26,7 @@
 #include "platform/base/Clock.h"
 #include "platform/data/BusyCursor.h"
 #include "platform/data/Dialogs.h"
-#include "platform/data/VbString.h"
+#include "platform/text/VbString.h"
 #include "platform/widgets/AccessKeys.h"
 #include "platform/widgets/BoxTable.h"
 #include "platform/widgets/DateBox.h"

@@ -4,7 +4,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/RecordSource.h"
 #include "platform/data/StoredDate.h"
-#include "platform/data/VbFormat.h"
+#include "platform/text/VbFormat.h"
 
 #include <QHash>
 #include <QSqlQuery>
