@@ -1,7 +1,7 @@
 #include "WindowTestSupport.h"
 #include "platform/base/AppError.h"
 #include "platform/data/Dialogs.h"
-#include "platform/data/RecordScroll.h"
+#include "platform/input/RecordScroll.h"
 #include "platform/widgets/AccessKeys.h"
 #include "platform/widgets/ModalWindows.h"
 #include "platform/widgets/SortedItems.h"

@@ -2,7 +2,7 @@
 
 #include "core/logic/SharedState.h"
 #include "platform/data/Database.h"
-#include "platform/data/InputMask.h"
+#include "platform/input/InputMask.h"
 #include "platform/reporting/Report.h"
 #include "platform/text/VbFormat.h"
 #include "platform/text/VbString.h"

@@ -1,6 +1,6 @@
 #include "ActiveClientsReport.h"
 
-#include "platform/data/InputMask.h"
+#include "platform/input/InputMask.h"
 #include "platform/reporting/ReportData.h"
 
 namespace {

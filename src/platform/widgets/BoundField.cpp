@@ -5,8 +5,8 @@
 #include "platform/base/AppError.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Dialogs.h"
-#include "platform/data/InputMask.h"
 #include "platform/data/StoredDate.h"
+#include "platform/input/InputMask.h"
 #include "platform/money/Currency.h"
 #include "platform/text/VbFormat.h"
 

@@ -1,8 +1,8 @@
 #include "DateBox.h"
 
 #include "platform/base/Clock.h"
-#include "platform/data/DateTyping.h"
 #include "platform/data/Dialogs.h"
+#include "platform/input/DateTyping.h"
 #include "platform/text/VbFormat.h"
 
 #include <QClipboard>

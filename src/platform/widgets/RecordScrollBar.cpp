@@ -1,7 +1,7 @@
 #include "RecordScrollBar.h"
 
 #include "platform/data/DataControl.h"
-#include "platform/data/RecordScroll.h"
+#include "platform/input/RecordScroll.h"
 
 #include <QSignalBlocker>
 

@@ -1,8 +1,8 @@
 #include "DisplayRules.h"
 
 #include "LogCompletion.h"
-#include "platform/data/RecordScroll.h"
 #include "platform/data/StoredDate.h"
+#include "platform/input/RecordScroll.h"
 #include "platform/money/NumberText.h"
 #include "platform/text/VbFormat.h"
 #include "platform/text/VbString.h"
