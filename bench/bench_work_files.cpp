@@ -8,7 +8,7 @@
 // The documents folder holds that many files (1,000 without an argument).
 #include "BenchTools.h"
 #include "core/logic/ProgramFolder.h"
-#include "platform/data/FileOps.h"
+#include "platform/files/FileOps.h"
 
 #include <QCoreApplication>
 #include <QDir>

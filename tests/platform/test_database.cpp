@@ -3,7 +3,7 @@
 #include "platform/base/AppError.h"
 #include "platform/data/ChunkedArray.h"
 #include "platform/data/Database.h"
-#include "platform/data/FileOps.h"
+#include "platform/files/FileOps.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
 #include "platform/data/Database.h"
-#include "platform/data/FileOps.h"
-#include "platform/data/FileSystems.h"
-#include "platform/data/StaleWorkFiles.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/FileSystems.h"
+#include "platform/files/StaleWorkFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "core/logic/DatabaseSchema.h"
 #include "core/logic/SqlQuoting.h"
 #include "platform/data/Database.h"
-#include "platform/data/FileSystems.h"
+#include "platform/files/FileSystems.h"
 
 #include <QDir>
 #include <QFile>

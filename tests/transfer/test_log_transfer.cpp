@@ -6,8 +6,8 @@
 #include "core/windows/ChildWindows.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Database.h"
-#include "platform/data/FileOps.h"
 #include "platform/data/StoredDate.h"
+#include "platform/files/FileOps.h"
 #include "timelog/windows/frmDisplay.h"
 #include "transfer/logic/LogTransfer.h"
 

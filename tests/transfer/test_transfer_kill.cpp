@@ -4,7 +4,7 @@
 #include "WindowTestSupport.h"
 #include "platform/base/AppError.h"
 #include "platform/data/Database.h"
-#include "platform/data/StaleWorkFiles.h"
+#include "platform/files/StaleWorkFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "SharedState.h"
 #include "platform/base/AppError.h"
 #include "platform/data/Database.h"
-#include "platform/data/FileOps.h"
+#include "platform/files/FileOps.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "NetworkFileNote.h"
 
-#include "platform/data/FileOps.h"
-#include "platform/data/FileSystems.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/FileSystems.h"
 
 #include <QList>
 

@@ -5,7 +5,7 @@
 #include "core/logic/SharedState.h"
 #include "platform/base/AppError.h"
 #include "platform/data/Dialogs.h"
-#include "platform/data/FileOps.h"
+#include "platform/files/FileOps.h"
 
 using FileOps::quotedPath;
 

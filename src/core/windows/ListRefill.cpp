@@ -3,7 +3,7 @@
 #include "ChildWindows.h"
 #include "core/logic/LookupLists.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/FileOps.h"
+#include "platform/files/FileOps.h"
 
 void refillLookupList(int list, const QStringList& items) {
     refillSharedList(list, items);

@@ -12,8 +12,8 @@
 #include "core/windows/FileValidation.h"
 #include "platform/base/AppError.h"
 #include "platform/data/Dialogs.h"
-#include "platform/data/FileOps.h"
-#include "platform/data/StaleWorkFiles.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/StaleWorkFiles.h"
 #include "platform/widgets/MenuShortcuts.h"
 #include "platform/widgets/WhenDrawn.h"
 

@@ -2,11 +2,11 @@
 
 #include "platform/base/AppError.h"
 #include "platform/data/ConnectionString.h"
-#include "platform/data/FileOps.h"
 #include "platform/data/JetSql.h"
 #include "platform/data/RecordSource.h"
 #include "platform/data/StoredDate.h"
 #include "platform/data/TableRows.h"
+#include "platform/files/FileOps.h"
 
 #include <QDateTime>
 #include <QEvent>

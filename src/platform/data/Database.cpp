@@ -1,11 +1,11 @@
 #include "Database.h"
 
 #include "platform/base/AppError.h"
-#include "platform/data/FileOps.h"
 #include "platform/data/JetFunctions.h"
 #include "platform/data/JetSql.h"
 #include "platform/data/RecordSource.h"
 #include "platform/data/TextLimits.h"
+#include "platform/files/FileOps.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Printer.h"
-#include "platform/data/FileOps.h"
+#include "platform/files/FileOps.h"
 
 #include <QBuffer>
 #include <QFile>

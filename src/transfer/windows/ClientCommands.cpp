@@ -9,7 +9,7 @@
 #include "core/windows/ListRefill.h"
 #include "platform/data/BusyCursor.h"
 #include "platform/data/Database.h"
-#include "platform/data/FileOps.h"
+#include "platform/files/FileOps.h"
 #include "transfer/logic/ClientTransfer.h"
 
 #include <QSqlQuery>

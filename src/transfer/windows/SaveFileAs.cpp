@@ -6,7 +6,7 @@
 #include "platform/data/BusyCursor.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Dialogs.h"
-#include "platform/data/FileOps.h"
+#include "platform/files/FileOps.h"
 #include "transfer/logic/LogTransfer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/windows/FileCommands.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Dialogs.h"
-#include "platform/data/FileOps.h"
+#include "platform/files/FileOps.h"
 
 #include <QFileInfo>
 

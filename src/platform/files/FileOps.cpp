@@ -1,7 +1,7 @@
 #include "FileOps.h"
 
 #include "platform/base/AppError.h"
-#include "platform/data/StaleWorkFiles.h"
+#include "platform/files/StaleWorkFiles.h"
 
 #include <QDir>
 #include <QFile>
