@@ -23,7 +23,7 @@
 #include "core/windows/Forms.h"
 #include "core/windows/frmMain.h"
 #include "platform/data/DataControl.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/widgets/WidgetSeams.h"
 #include "thingstodo/windows/ThingsToDo.h"
 #include "timelog/windows/TimeLogging.h"

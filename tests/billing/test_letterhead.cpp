@@ -7,7 +7,7 @@
 #include "core/logic/SharedState.h"
 #include "core/windows/frmMain.h"
 #include "platform/data/Database.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/widgets/ModalWindows.h"
 
 #include <QMenuBar>

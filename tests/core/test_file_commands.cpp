@@ -10,8 +10,8 @@
 #include "core/windows/frmMain.h"
 #include "platform/base/AppError.h"
 #include "platform/data/Database.h"
-#include "platform/data/Settings.h"
 #include "platform/files/FileOps.h"
+#include "platform/settings/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

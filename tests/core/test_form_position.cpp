@@ -1,7 +1,7 @@
 #include "WindowTestSupport.h"
 #include "core/windows/FormPosition.h"
 #include "core/windows/Forms.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 
 #include <QWidget>
 

@@ -10,8 +10,8 @@
 #include "core/windows/Forms.h"
 #include "core/windows/frmMain.h"
 #include "platform/data/Dialogs.h"
-#include "platform/data/Settings.h"
 #include "platform/files/FileOps.h"
+#include "platform/settings/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

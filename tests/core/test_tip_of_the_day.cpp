@@ -8,7 +8,7 @@
 #include "core/windows/StartupWindows.h"
 #include "core/windows/frmMain.h"
 #include "core/windows/frmTip.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/widgets/Twips.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 
 class TestSettings : public QObject {
     Q_OBJECT

@@ -5,7 +5,7 @@
 #include "core/logic/ProgramFolder.h"
 #include "core/logic/SharedState.h"
 #include "platform/base/Clock.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "core/windows/frmMain.h"
 #include "platform/data/DataControl.h"
 #include "platform/data/Database.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/widgets/RichText.h"
 #include "timelog/logic/DisplayRules.h"
 #include "timelog/windows/TimeLogging.h"

@@ -8,7 +8,7 @@
 #include "core/windows/SubsystemCommands.h"
 #include "core/windows/frmMain.h"
 #include "platform/data/DataControl.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/widgets/RichTextBox.h"
 #include "timelog/windows/TimeLogging.h"
 #include "timelog/windows/frmDisplay.h"

@@ -8,7 +8,7 @@
 #include "core/logic/StartupSettings.h"
 #include "core/windows/ChildWindows.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/widgets/RichTextBox.h"
 #include "platform/widgets/SortedItems.h"
 #include "timelog/windows/TimeLogging.h"

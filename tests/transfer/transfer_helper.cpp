@@ -9,7 +9,7 @@
 #include "core/logic/SharedState.h"
 #include "core/windows/ChildWindows.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/widgets/WidgetSeams.h"
 #include "timelog/windows/TimeLogging.h"
 #include "timelog/windows/frmDisplay.h"

@@ -1,7 +1,7 @@
 #include "FieldCaptions.h"
 
 #include "SharedState.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 
 namespace FieldCaptions {
 

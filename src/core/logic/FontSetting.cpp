@@ -1,7 +1,7 @@
 #include "FontSetting.h"
 
 #include "SharedState.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/text/VbFormat.h"
 
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "FontSetting.h"
 #include "ProgramFolder.h"
 #include "SharedState.h"
-#include "platform/data/Settings.h"
 #include "platform/files/FileOps.h"
+#include "platform/settings/Settings.h"
 
 #include <QFileInfo>
 #include <cmath>

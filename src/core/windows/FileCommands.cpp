@@ -11,8 +11,8 @@
 #include "platform/data/ConnectionString.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialogs.h"
-#include "platform/data/Settings.h"
 #include "platform/files/FileOps.h"
+#include "platform/settings/Settings.h"
 
 #include <QFile>
 #include <QFileInfo>

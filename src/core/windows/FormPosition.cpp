@@ -1,7 +1,7 @@
 #include "FormPosition.h"
 
 #include "Forms.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/widgets/FramePlacement.h"
 #include "platform/widgets/Twips.h"
 

@@ -8,7 +8,7 @@
 #include "platform/base/Clock.h"
 #include "platform/data/Database.h"
 #include "platform/data/Dialogs.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/widgets/DateBox.h"
 #include "platform/widgets/PickListOverlay.h"
 #include "platform/widgets/SortedItems.h"

@@ -3,7 +3,7 @@
 #include "core/logic/LookupLists.h"
 #include "core/logic/SharedState.h"
 #include "platform/data/Dialogs.h"
-#include "platform/data/Settings.h"
+#include "platform/settings/Settings.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
