@@ -12,7 +12,7 @@
 // folder lies in the build tree.
 #include "BenchTools.h"
 #include "core/windows/FileCommands.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>

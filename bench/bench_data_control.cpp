@@ -7,8 +7,8 @@
 // cold rounds drop from the page cache.
 #include "BenchTools.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/DataControl.h"
-#include "platform/data/Database.h"
+#include "platform/database/DataControl.h"
+#include "platform/database/Database.h"
 #include "platform/widgets/WidgetSeams.h"
 #include "timelog/windows/frmDisplay.h"
 

@@ -10,7 +10,7 @@
 #include "PracticeGenerator.h"
 #include "core/logic/LookupLists.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/widgets/SortedItems.h"
 #include "platform/widgets/WidgetSeams.h"
 #include "timelog/windows/frmClient.h"

@@ -5,9 +5,9 @@
 // Without an argument it works on the writable copy of the cached practice file; the logs it
 // adds are deleted again at the end.
 #include "BenchTools.h"
-#include "platform/data/DataControl.h"
-#include "platform/data/Database.h"
-#include "platform/data/StoredDate.h"
+#include "platform/database/DataControl.h"
+#include "platform/database/Database.h"
+#include "platform/database/StoredDate.h"
 #include "timelog/logic/LogCompletion.h"
 
 #include <QCoreApplication>

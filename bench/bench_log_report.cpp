@@ -11,8 +11,8 @@
 
 #include "BenchTools.h"
 #include "core/logic/DatabaseSchema.h"
-#include "platform/data/DataControl.h"
-#include "platform/data/Database.h"
+#include "platform/database/DataControl.h"
+#include "platform/database/Database.h"
 #include "platform/reporting/DataControlRecords.h"
 #include "platform/reporting/ReportData.h"
 #include "platform/reporting/ReportDocument.h"

@@ -5,7 +5,7 @@
 //   bench_report_total [practice.mdb]
 #include "BenchTools.h"
 #include "PracticeGenerator.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/reporting/ReportData.h"
 #include "platform/reporting/ReportDocument.h"
 

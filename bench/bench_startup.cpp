@@ -22,7 +22,7 @@
 #include "core/windows/DesktopIdentity.h"
 #include "core/windows/Forms.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/DataControl.h"
+#include "platform/database/DataControl.h"
 #include "platform/settings/Settings.h"
 #include "platform/widgets/WidgetSeams.h"
 #include "thingstodo/windows/ThingsToDo.h"

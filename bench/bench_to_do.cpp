@@ -8,7 +8,7 @@
 #include "BenchTools.h"
 #include "PracticeGenerator.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/widgets/WidgetSeams.h"
 #include "thingstodo/logic/ToDoItems.h"
 #include "thingstodo/windows/frmToDo.h"

@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "billing/logic/LetterHeading.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "reports/DataReport3.h"
 
 using namespace LetterHeading;

@@ -6,7 +6,7 @@
 #include "billing/windows/frmLetterhead.h"
 #include "core/logic/SharedState.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/settings/Settings.h"
 #include "platform/widgets/ModalWindows.h"
 

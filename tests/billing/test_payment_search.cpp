@@ -2,7 +2,7 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
 #include "billing/logic/PaymentSearch.h"
-#include "platform/data/DataControl.h"
+#include "platform/database/DataControl.h"
 
 using PaymentSearch::Kind;
 

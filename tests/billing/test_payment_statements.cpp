@@ -4,8 +4,8 @@
 #include "billing/logic/PaymentStatements.h"
 #include "billing/windows/frmLetterhead.h"
 #include "billing/windows/frmPaymentsDisbursements.h"
-#include "platform/data/Database.h"
-#include "platform/data/JetSql.h"
+#include "platform/database/Database.h"
+#include "platform/database/JetSql.h"
 #include "platform/reporting/ReportData.h"
 #include "timelog/windows/frmSearchList.h"
 

@@ -7,7 +7,7 @@
 #include "core/logic/ListTables.h"
 #include "core/logic/LookupLists.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "WholeFigures.h"
 #include "clients/logic/ActiveClientsReport.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/reporting/ReportData.h"
 #include "reports/DataReport2.h"
 

@@ -6,7 +6,7 @@
 #include "core/logic/ProgramFolder.h"
 #include "core/logic/SharedState.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "core/windows/Forms.h"
 #include "core/windows/frmMain.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/files/FileOps.h"
 #include "platform/settings/Settings.h"
 

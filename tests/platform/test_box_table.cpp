@@ -1,5 +1,5 @@
 #include "WindowTestSupport.h"
-#include "platform/data/DataControl.h"
+#include "platform/database/DataControl.h"
 #include "platform/widgets/BoxTable.h"
 #include "platform/widgets/Twips.h"
 

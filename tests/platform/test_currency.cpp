@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/money/Currency.h"
 #include "platform/text/VbFormat.h"
 

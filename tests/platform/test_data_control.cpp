@@ -1,9 +1,9 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
 #include "platform/base/AppError.h"
-#include "platform/data/DataControl.h"
-#include "platform/data/Database.h"
-#include "platform/data/RecordSource.h"
+#include "platform/database/DataControl.h"
+#include "platform/database/Database.h"
+#include "platform/database/RecordSource.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
 #include "platform/base/AppError.h"
-#include "platform/data/ChunkedArray.h"
-#include "platform/data/Database.h"
+#include "platform/database/ChunkedArray.h"
+#include "platform/database/Database.h"
 #include "platform/files/FileOps.h"
 
 #include <QFile>

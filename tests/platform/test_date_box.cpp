@@ -1,8 +1,8 @@
 #include "Fixtures.h"
 #include "ScriptedDialogs.h"
 #include "WindowTestSupport.h"
-#include "platform/data/DataControl.h"
-#include "platform/data/Database.h"
+#include "platform/database/DataControl.h"
+#include "platform/database/Database.h"
 #include "platform/widgets/BoundField.h"
 #include "platform/widgets/DateBox.h"
 

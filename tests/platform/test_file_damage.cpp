@@ -1,8 +1,8 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
 #include "platform/base/AppError.h"
-#include "platform/data/DataControl.h"
-#include "platform/data/Database.h"
+#include "platform/database/DataControl.h"
+#include "platform/database/Database.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/FileSystems.h"
 #include "platform/files/StaleWorkFiles.h"

@@ -2,8 +2,8 @@
 #include "TestSupport.h"
 #include "core/logic/SqlQuoting.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
-#include "platform/data/JetSql.h"
+#include "platform/database/Database.h"
+#include "platform/database/JetSql.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "platform/data/StoredDate.h"
+#include "platform/database/StoredDate.h"
 #include "platform/text/LineBreaks.h"
 #include "platform/text/VbFormat.h"
 #include "platform/text/VbString.h"

@@ -2,7 +2,7 @@
 #include "PrintRecorder.h"
 #include "TestSupport.h"
 #include "WholeFigures.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/reporting/ReportData.h"
 #include "platform/text/VbFormat.h"
 #include "reports/DataReport1.h"

@@ -2,7 +2,7 @@
 
 #include "core/logic/DatabaseSchema.h"
 #include "core/logic/SqlQuoting.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/files/FileSystems.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "ToDoFixture.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "thingstodo/logic/ToDoItems.h"
 #include "thingstodo/logic/ToDoList.h"
 

@@ -7,7 +7,7 @@
 #include "core/windows/ChildWindows.h"
 #include "core/windows/frmMain.h"
 #include "platform/base/Clock.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/settings/Settings.h"
 #include "platform/widgets/DateBox.h"
 #include "platform/widgets/PickListOverlay.h"

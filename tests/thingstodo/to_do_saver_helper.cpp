@@ -4,7 +4,7 @@
 //   to_do_saver_helper <file> A|B|AB
 // A and B are two lists of 1,000 items; AB saves A, then B in the same window.
 #include "HelperProgram.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "thingstodo/logic/ToDoItems.h"
 
 #include <QCoreApplication>

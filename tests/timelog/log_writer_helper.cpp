@@ -5,7 +5,7 @@
 //                     <run name>
 // Log N of a run has the summary "<run name> N".
 #include "HelperProgram.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "timelog/logic/LogCompletion.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "core/windows/ChildWindows.h"
 #include "core/windows/SubsystemCommands.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/DataControl.h"
+#include "platform/database/DataControl.h"
 #include "platform/settings/Settings.h"
 #include "platform/widgets/RichTextBox.h"
 #include "timelog/windows/TimeLogging.h"

@@ -8,7 +8,7 @@
 #include "core/windows/Forms.h"
 #include "core/windows/frmMain.h"
 #include "platform/base/Clock.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/widgets/DateBox.h"
 #include "platform/widgets/RichText.h"
 #include "platform/widgets/RichTextBox.h"

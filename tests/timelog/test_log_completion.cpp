@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "core/logic/SharedState.h"
 #include "core/logic/StartupSettings.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "timelog/logic/LogCompletion.h"
 
 #include <QFile>

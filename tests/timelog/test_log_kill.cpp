@@ -2,7 +2,7 @@
 #include "KillMoments.h"
 #include "TestSupport.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "core/windows/frmMain.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ProgramTitle.h"
-#include "platform/data/DataControl.h"
+#include "platform/database/DataControl.h"
 #include "platform/widgets/DateBox.h"
 #include "platform/widgets/SortedItems.h"
 #include "timelog/logic/SearchStatements.h"

@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 #include "TestSupport.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "timelog/logic/LogCompletion.h"
 #include "timelog/logic/SearchStatements.h"
 

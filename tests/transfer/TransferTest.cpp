@@ -4,7 +4,7 @@
 #include "WindowTestSupport.h"
 #include "core/logic/SharedState.h"
 #include "core/windows/ChildWindows.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "timelog/windows/TimeLogging.h"
 #include "timelog/windows/frmDisplay.h"
 #include "transfer/windows/Transfer.h"

@@ -4,8 +4,8 @@
 #include "WindowTestSupport.h"
 #include "core/logic/DatabaseSchema.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/DataControl.h"
-#include "platform/data/Database.h"
+#include "platform/database/DataControl.h"
+#include "platform/database/Database.h"
 #include "timelog/windows/frmDisplay.h"
 
 #include <QLineEdit>

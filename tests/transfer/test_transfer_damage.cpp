@@ -3,8 +3,8 @@
 #include "TransferTest.h"
 #include "WindowTestSupport.h"
 #include "platform/base/AppError.h"
-#include "platform/data/DataControl.h"
-#include "platform/data/Database.h"
+#include "platform/database/DataControl.h"
+#include "platform/database/Database.h"
 #include "timelog/windows/frmDisplay.h"
 
 #include <QDir>

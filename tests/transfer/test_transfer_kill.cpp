@@ -3,7 +3,7 @@
 #include "TransferTest.h"
 #include "WindowTestSupport.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/files/StaleWorkFiles.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "PrintedRecords.h"
 
-#include "platform/data/StoredDate.h"
+#include "platform/database/StoredDate.h"
 #include "platform/text/VbFormat.h"
 
 namespace Invoice {

@@ -1,7 +1,7 @@
 #include "LetterHeading.h"
 
 #include "core/logic/SharedState.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/input/InputMask.h"
 #include "platform/reporting/Report.h"
 #include "platform/text/VbFormat.h"

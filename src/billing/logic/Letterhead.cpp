@@ -1,6 +1,6 @@
 #include "Letterhead.h"
 
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/text/LineBreaks.h"
 
 #include <QSqlQuery>

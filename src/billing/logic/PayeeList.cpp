@@ -1,6 +1,6 @@
 #include "PayeeList.h"
 
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 
 #include <QByteArray>
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "LetterHeading.h"
 #include "core/logic/FieldLimits.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/StoredDate.h"
+#include "platform/database/StoredDate.h"
 #include "platform/money/Currency.h"
 #include "platform/text/VbFormat.h"
 #include "platform/text/VbString.h"

@@ -1,7 +1,7 @@
 #include "PaymentSearch.h"
 
-#include "platform/data/JetSql.h"
-#include "platform/data/StoredDate.h"
+#include "platform/database/JetSql.h"
+#include "platform/database/StoredDate.h"
 
 namespace PaymentSearch {
 

@@ -1,6 +1,6 @@
 #include "PrintedRecords.h"
 
-#include "platform/data/StoredDate.h"
+#include "platform/database/StoredDate.h"
 #include "platform/money/Currency.h"
 
 #include <limits>

@@ -2,8 +2,8 @@
 
 #include "core/logic/LookupLists.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
-#include "platform/data/StoredDate.h"
+#include "platform/database/Database.h"
+#include "platform/database/StoredDate.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #include "RecordRules.h"
 
-#include "platform/data/DataControl.h"
+#include "platform/database/DataControl.h"
 
 #include <QSqlRecord>
 

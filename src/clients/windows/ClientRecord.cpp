@@ -2,9 +2,9 @@
 
 #include "clients/logic/RecordRules.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/ConnectionString.h"
-#include "platform/data/DataControl.h"
 #include "platform/data/Dialogs.h"
+#include "platform/database/ConnectionString.h"
+#include "platform/database/DataControl.h"
 #include "platform/widgets/DataNavigator.h"
 #include "platform/widgets/RecordScrollBar.h"
 

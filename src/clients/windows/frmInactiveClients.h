@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClientBoxes.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 
 #include <QDialog>
 #include <QList>

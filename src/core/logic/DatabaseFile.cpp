@@ -6,7 +6,7 @@
 #include "ProgramFolder.h"
 #include "SharedState.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/files/FileOps.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/TextLimits.h"
+#include "platform/database/TextLimits.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -1,7 +1,7 @@
 #include "FilePlacement.h"
 
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/files/FileOps.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "LookupLists.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 
 #include <QSqlQuery>
 #include <array>

@@ -1,6 +1,6 @@
 #include "DataControlRecords.h"
 
-#include "platform/data/DataControl.h"
+#include "platform/database/DataControl.h"
 
 DataControlRecords::DataControlRecords(const DataControl& control, const QStringList& columns) {
     if (control.isUpdatable()) {

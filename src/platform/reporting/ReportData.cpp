@@ -1,10 +1,10 @@
 #include "ReportData.h"
 
 #include "platform/base/AppError.h"
-#include "platform/data/DataControl.h"
-#include "platform/data/Database.h"
-#include "platform/data/JetSql.h"
-#include "platform/data/RecordSource.h"
+#include "platform/database/DataControl.h"
+#include "platform/database/Database.h"
+#include "platform/database/JetSql.h"
+#include "platform/database/RecordSource.h"
 #include "platform/money/Currency.h"
 
 QVariant ReportRecordSource::value(int row, const QString& name) const {

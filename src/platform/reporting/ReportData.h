@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "RecordScrollBar.h"
 
-#include "platform/data/DataControl.h"
+#include "platform/database/DataControl.h"
 #include "platform/input/RecordScroll.h"
 
 #include <QSignalBlocker>

@@ -4,8 +4,8 @@
 #include "core/logic/FieldLimits.h"
 #include "core/logic/ListTables.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
-#include "platform/data/StoredDate.h"
+#include "platform/database/Database.h"
+#include "platform/database/StoredDate.h"
 
 #include <QSet>
 #include <QSqlQuery>

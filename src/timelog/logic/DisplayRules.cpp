@@ -1,7 +1,7 @@
 #include "DisplayRules.h"
 
 #include "LogCompletion.h"
-#include "platform/data/StoredDate.h"
+#include "platform/database/StoredDate.h"
 #include "platform/input/RecordScroll.h"
 #include "platform/money/NumberText.h"
 #include "platform/text/VbFormat.h"

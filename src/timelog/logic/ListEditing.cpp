@@ -3,7 +3,7 @@
 #include "core/logic/LookupLists.h"
 #include "core/logic/SharedState.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/text/VbString.h"
 
 #include <QSqlQuery>

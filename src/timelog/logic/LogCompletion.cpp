@@ -3,8 +3,8 @@
 #include "core/logic/FieldLimits.h"
 #include "core/logic/SharedState.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
-#include "platform/data/StoredDate.h"
+#include "platform/database/Database.h"
+#include "platform/database/StoredDate.h"
 #include "platform/text/VbString.h"
 
 namespace LogCompletion {

@@ -1,7 +1,7 @@
 #include "LogPrintText.h"
 
 #include "core/logic/RichTextPrinting.h"
-#include "platform/data/StoredDate.h"
+#include "platform/database/StoredDate.h"
 #include "platform/text/VbFormat.h"
 
 #include <QSqlRecord>

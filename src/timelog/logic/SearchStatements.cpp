@@ -1,8 +1,8 @@
 #include "SearchStatements.h"
 
 #include "core/logic/SqlQuoting.h"
-#include "platform/data/JetSql.h"
-#include "platform/data/StoredDate.h"
+#include "platform/database/JetSql.h"
+#include "platform/database/StoredDate.h"
 #include "platform/text/VbFormat.h"
 
 namespace SearchStatements {

@@ -1,7 +1,7 @@
 #include "ClientTransfer.h"
 
 #include "core/logic/DatabaseSchema.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 
 #include <QSqlQuery>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "LogTransfer.h"
 
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
-#include "platform/data/RecordSource.h"
-#include "platform/data/StoredDate.h"
+#include "platform/database/Database.h"
+#include "platform/database/RecordSource.h"
+#include "platform/database/StoredDate.h"
 #include "platform/text/VbFormat.h"
 
 #include <QHash>

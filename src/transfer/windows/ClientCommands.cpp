@@ -8,7 +8,7 @@
 #include "core/logic/SharedState.h"
 #include "core/windows/ListRefill.h"
 #include "platform/data/BusyCursor.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 #include "platform/files/FileOps.h"
 #include "transfer/logic/ClientTransfer.h"
 

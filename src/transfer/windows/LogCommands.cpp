@@ -3,8 +3,8 @@
 #include "core/logic/DatabaseSchema.h"
 #include "core/logic/FilePlacement.h"
 #include "platform/data/BusyCursor.h"
-#include "platform/data/DataControl.h"
-#include "platform/data/Database.h"
+#include "platform/database/DataControl.h"
+#include "platform/database/Database.h"
 #include "transfer/logic/LogTransfer.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "core/logic/SharedState.h"
 #include "core/windows/ChildWindows.h"
 #include "platform/data/BusyCursor.h"
-#include "platform/data/DataControl.h"
 #include "platform/data/Dialogs.h"
+#include "platform/database/DataControl.h"
 #include "platform/files/FileOps.h"
 #include "transfer/logic/LogTransfer.h"
 

@@ -5,8 +5,8 @@
 #include "core/windows/ChildWindow.h"
 #include "core/windows/ChildWindows.h"
 #include "core/windows/FileCommands.h"
-#include "platform/data/DataControl.h"
 #include "platform/data/Dialogs.h"
+#include "platform/database/DataControl.h"
 #include "platform/files/FileOps.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/base/AppError.h"
-#include "platform/data/Database.h"
+#include "platform/database/Database.h"
 
 #include <QString>
 #include <functional>

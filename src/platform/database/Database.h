@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/ChunkedArray.h"
+#include "platform/database/ChunkedArray.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

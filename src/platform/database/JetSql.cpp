@@ -1,6 +1,6 @@
 #include "JetSql.h"
 
-#include "platform/data/JetSqlTokens.h"
+#include "platform/database/JetSqlTokens.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,11 +1,11 @@
 #include "DataControl.h"
 
 #include "platform/base/AppError.h"
-#include "platform/data/ConnectionString.h"
-#include "platform/data/JetSql.h"
-#include "platform/data/RecordSource.h"
-#include "platform/data/StoredDate.h"
-#include "platform/data/TableRows.h"
+#include "platform/database/ConnectionString.h"
+#include "platform/database/JetSql.h"
+#include "platform/database/RecordSource.h"
+#include "platform/database/StoredDate.h"
+#include "platform/database/TableRows.h"
 #include "platform/files/FileOps.h"
 
 #include <QDateTime>

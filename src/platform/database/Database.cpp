@@ -1,10 +1,10 @@
 #include "Database.h"
 
 #include "platform/base/AppError.h"
-#include "platform/data/JetFunctions.h"
-#include "platform/data/JetSql.h"
-#include "platform/data/RecordSource.h"
-#include "platform/data/TextLimits.h"
+#include "platform/database/JetFunctions.h"
+#include "platform/database/JetSql.h"
+#include "platform/database/RecordSource.h"
+#include "platform/database/TextLimits.h"
 #include "platform/files/FileOps.h"
 
 #include <QDateTime>

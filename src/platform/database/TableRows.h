@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/data/Database.h"
-#include "platform/data/RecordSource.h"
+#include "platform/database/Database.h"
+#include "platform/database/RecordSource.h"
 
 #include <QList>
 #include <QString>

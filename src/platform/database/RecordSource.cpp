@@ -1,7 +1,7 @@
 #include "RecordSource.h"
 
 #include "platform/base/AppError.h"
-#include "platform/data/JetSqlTokens.h"
+#include "platform/database/JetSqlTokens.h"
 
 namespace RecordSource {
 
