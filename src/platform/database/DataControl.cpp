@@ -1,11 +1,11 @@
 #include "DataControl.h"
 
+#include "ConnectionString.h"
+#include "JetSql.h"
+#include "RecordSource.h"
+#include "StoredDate.h"
+#include "TableRows.h"
 #include "platform/base/AppError.h"
-#include "platform/database/ConnectionString.h"
-#include "platform/database/JetSql.h"
-#include "platform/database/RecordSource.h"
-#include "platform/database/StoredDate.h"
-#include "platform/database/TableRows.h"
 #include "platform/files/FileOps.h"
 
 #include <QDateTime>

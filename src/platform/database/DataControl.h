@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/database/Database.h"
+#include "Database.h"
 
 #include <QHash>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "Database.h"
 
+#include "JetFunctions.h"
+#include "JetSql.h"
+#include "RecordSource.h"
+#include "TextLimits.h"
 #include "platform/base/AppError.h"
-#include "platform/database/JetFunctions.h"
-#include "platform/database/JetSql.h"
-#include "platform/database/RecordSource.h"
-#include "platform/database/TextLimits.h"
 #include "platform/files/FileOps.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/database/ChunkedArray.h"
+#include "ChunkedArray.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #include "JetSql.h"
 
-#include "platform/database/JetSqlTokens.h"
+#include "JetSqlTokens.h"
 
 #include <QHash>
 #include <QSet>

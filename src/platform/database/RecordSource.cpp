@@ -1,7 +1,7 @@
 #include "RecordSource.h"
 
+#include "JetSqlTokens.h"
 #include "platform/base/AppError.h"
-#include "platform/database/JetSqlTokens.h"
 
 namespace RecordSource {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/database/Database.h"
-#include "platform/database/RecordSource.h"
+#include "Database.h"
+#include "RecordSource.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "FileOps.h"
 
+#include "StaleWorkFiles.h"
 #include "platform/base/AppError.h"
-#include "platform/files/StaleWorkFiles.h"
 
 #include <QDir>
 #include <QFile>

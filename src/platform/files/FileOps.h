@@ -1,7 +1,7 @@
 #pragma once
 
 // A work file clears its folder's leftovers first: the two go together.
-#include "platform/files/StaleWorkFiles.h"
+#include "StaleWorkFiles.h"
 
 #include <QString>
 #include <functional>

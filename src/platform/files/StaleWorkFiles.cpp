@@ -1,6 +1,6 @@
 #include "StaleWorkFiles.h"
 
-#include "platform/files/FileOps.h"
+#include "FileOps.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "Currency.h"
 
+#include "NumberText.h"
 #include "platform/base/AppError.h"
-#include "platform/money/NumberText.h"
 
 #include <QRegularExpression>
 #include <climits>
