@@ -205,7 +205,7 @@ private:
     // Brings the set up to date in one read of the file, then runs `then` inside that read.
     bool reload(const std::function<void()>& then = [] {});
     // Brings the set up to date inside reload's read (mark: the file's now); throws AppError.
-    // A record source as read, kept per text (DataControl.cpp); kept out of this header so
+    // A record source as read, kept per text (DataControlSet.cpp); kept out of this header so
     // that windows keep the name RecordSource for their own statements.
     struct Source;
     struct TablePlan;
