@@ -7,7 +7,6 @@
 #include "platform/text/VbFormat.h"
 #include "platform/text/VbString.h"
 
-#include <QSqlQuery>
 #include <cmath>
 
 namespace LetterHeading {
@@ -56,22 +55,22 @@ ClientName splitName(const QString& displayName) {
 
 std::optional<ClientFields> findClient(const Database& db, const ClientName& name) {
     // The key index finds the row; the names must then match to the character.
-    QSqlQuery query = db.exec(
+    std::optional<ClientFields> found;
+    db.readRows(
         QStringLiteral("SELECT [Client Last Name], [Client First Name], "
                        "[Active Client First Address], [Active Client Second Address], "
                        "[Active Client Third Address], [Active Client City], "
                        "[Active Client State], [Active Client Zip Code], [Active Client Re Line], "
                        "[Active Client Greeting], [Active Client Closing] FROM [Active Clients] "
                        "WHERE [Client Last Name] = ? AND [Client First Name] = ?"),
-        {name.last, name.first});
-    while (db.next(query)) {
-        if (query.value(0).toString() != name.last || query.value(1).toString() != name.first)
-            continue;
-        return ClientFields{query.value(2), query.value(3), query.value(4),
-                            query.value(5), query.value(6), query.value(7),
-                            query.value(8), query.value(9), query.value(10)};
-    }
-    return std::nullopt;
+        {name.last, name.first}, [&](QVariantList& row) {
+            if (row.at(0).toString() != name.last || row.at(1).toString() != name.first)
+                return true;
+            found = ClientFields{row.at(2), row.at(3), row.at(4), row.at(5), row.at(6),
+                                 row.at(7), row.at(8), row.at(9), row.at(10)};
+            return false;
+        });
+    return found;
 }
 
 Parts compose(const ClientName& name, const std::optional<ClientFields>& row, Letter letter) {

@@ -3,8 +3,6 @@
 #include "platform/database/Database.h"
 #include "platform/text/LineBreaks.h"
 
-#include <QSqlQuery>
-
 namespace Letterhead {
 
 namespace {
@@ -16,10 +14,10 @@ const QString FirstRow =
 } // namespace
 
 std::optional<QString> read(const Database& db) {
-    QSqlQuery query = db.exec(FirstRow);
-    if (!db.next(query))
+    QVariantList row;
+    if (!db.readRow(FirstRow, {}, row))
         return std::nullopt;
-    return query.value(1).toString();
+    return row.at(1).toString();
 }
 
 bool write(const Database& db, const QString& text, const std::optional<QString>& shown) {

@@ -5,8 +5,6 @@
 #include "platform/database/Database.h"
 #include "platform/database/StoredDate.h"
 
-#include <QSqlQuery>
-
 namespace ClientDeactivation {
 
 namespace {
@@ -69,11 +67,13 @@ QString confirmation(const ListItem& client) {
 
 QList<ListItem> inactiveClients(const Database& db) {
     QList<ListItem> items;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT [Inactive Client Last Name], [Inactive Client "
-                                         "First Name] FROM [Inactive Clients]"));
-    while (db.next(q))
-        items << ListTables::itemOf(MainLists::Clients, q.value(0).toString(),
-                                    q.value(1).toString());
+    db.readRows(QStringLiteral("SELECT [Inactive Client Last Name], [Inactive Client First Name] "
+                               "FROM [Inactive Clients]"),
+                {}, [&](QVariantList& row) {
+                    items << ListTables::itemOf(MainLists::Clients, row.at(0).toString(),
+                                                row.at(1).toString());
+                    return true;
+                });
     return items;
 }
 

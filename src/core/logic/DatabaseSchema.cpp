@@ -5,8 +5,6 @@
 #include "platform/database/Database.h"
 #include "platform/database/TextLimits.h"
 
-#include <QSqlQuery>
-
 namespace Schema {
 
 namespace {
@@ -235,11 +233,11 @@ QString createIndexSql(const Index& index) {
 void ensureIndexes(const Database& db) {
     // Most opens find every index in place: then nothing is written.
     QStringList present;
-    QSqlQuery names =
-        db.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
-    while (db.next(names))
-        present << names.value(0).toString();
-    names.finish();
+    db.readRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"), {},
+                [&](QVariantList& row) {
+                    present << row.at(0).toString();
+                    return true;
+                });
     QList<const Index*> missing;
     for (const Index& index : indexes())
         if (!present.contains(index.name, Qt::CaseInsensitive) && db.hasTable(index.table))
@@ -248,14 +246,14 @@ void ensureIndexes(const Database& db) {
         return;
     db.transaction([&] {
         for (const Index* index : missing)
-            db.exec(createIndexSql(*index));
+            db.write(createIndexSql(*index));
     });
 }
 
 void build(const Database& db) {
     db.transaction([&] {
         for (const Table& t : tables())
-            db.exec(createTableSql(t));
+            db.write(createTableSql(t));
         ensureIndexes(db);
         const auto fill = [&](const QString& tableName, const QStringList& rows) {
             const QString sql = QStringLiteral("INSERT INTO [%1] ([%1]) VALUES (?)").arg(tableName);

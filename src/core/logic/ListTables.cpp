@@ -4,7 +4,6 @@
 #include "platform/base/AppError.h"
 #include "platform/database/Database.h"
 
-#include <QSqlQuery>
 #include <array>
 
 namespace ListTables {
@@ -45,16 +44,19 @@ QList<ListItem> read(const Database& db, int list) {
     requireTable(db, c.table);
     QList<ListItem> items;
     if (hasNames(list)) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT [%1], [%2] FROM [%3] ORDER BY rowid")
-                                  .arg(c.last, c.first, c.table));
-        while (db.next(q))
-            items << itemOf(list, q.value(0).toString(), q.value(1).toString());
+        db.readRows(QStringLiteral("SELECT [%1], [%2] FROM [%3] ORDER BY rowid")
+                        .arg(c.last, c.first, c.table),
+                    {}, [&](QVariantList& row) {
+                        items << itemOf(list, row.at(0).toString(), row.at(1).toString());
+                        return true;
+                    });
     } else {
-        QSqlQuery q =
-            db.exec(QStringLiteral("SELECT [%1] FROM [%2] ORDER BY rowid").arg(c.last, c.table));
-        while (db.next(q))
-            if (!q.value(0).isNull())
-                items << itemOf(list, q.value(0).toString());
+        db.readRows(QStringLiteral("SELECT [%1] FROM [%2] ORDER BY rowid").arg(c.last, c.table), {},
+                    [&](QVariantList& row) {
+                        if (!row.at(0).isNull())
+                            items << itemOf(list, row.at(0).toString());
+                        return true;
+                    });
     }
     return items;
 }

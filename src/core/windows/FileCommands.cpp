@@ -144,7 +144,7 @@ void compactDatabaseFile(const QString& path) {
     // until the compaction ends and then writes on into the compacted file (a copy renamed
     // over the file would take its later writes with the old one), and a crash halfway leaves
     // a journal that the engine rolls back at the next open.
-    source->exec(QStringLiteral("VACUUM"));
+    source->write(QStringLiteral("VACUUM"));
 }
 
 void CompactDatabase() {
@@ -201,7 +201,7 @@ bool CopyDatabaseFile(const QString& source, const QString& destination) {
     if (FileOps::exists(target) && db.copyOver(target))
         return true;
     const FileOps::WorkFile temp(target);
-    db.exec(QStringLiteral("VACUUM INTO ?"), {temp.path()});
+    db.write(QStringLiteral("VACUUM INTO ?"), {temp.path()});
     FileOps::syncFile(temp.path());
     FileOps::replace(temp.path(), target);
     return true;

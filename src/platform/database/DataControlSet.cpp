@@ -57,11 +57,12 @@ TableShape tableShape(const Database& db, const QString& name, qint64 schemaVers
         shape.fields = db.exec(QStringLiteral("SELECT * FROM ") + quoteName(shape.table) +
                                QStringLiteral(" WHERE 0"))
                            .record();
-        QSqlQuery key = db.exec(QStringLiteral("SELECT name FROM pragma_table_info(?) "
-                                               "WHERE pk > 0 ORDER BY pk"),
-                                {shape.table});
-        while (db.next(key))
-            shape.key << key.value(0).toString();
+        db.readRows(
+            QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"),
+            {shape.table}, [&](QVariantList& key) {
+                shape.key << key.at(0).toString();
+                return true;
+            });
         for (int i = 0; i < shape.fields.count(); ++i)
             shape.names << shape.fields.fieldName(i);
         for (int i = 0; i < shape.names.size(); ++i)

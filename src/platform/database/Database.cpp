@@ -264,8 +264,8 @@ Database Database::attach(const QString& canonical, Mode mode) {
     // commit. The engine syncs the folder after that deletion only at the EXTRA level: below
     // it, a power cut just after a commit can bring the journal back, and the next open rolls
     // back a write that was reported done.
-    db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    db.exec(QStringLiteral("PRAGMA synchronous=EXTRA"));
+    db.scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    db.scalar(QStringLiteral("PRAGMA synchronous=EXTRA"));
     sqlite3_update_hook(db.handle(), noteRowChange, &conn->journal);
 
     registry().insert(canonical, conn);

@@ -126,11 +126,12 @@ QStringList Database::tableNames() const {
             names = conn.tables;
             return;
         }
-        QSqlQuery query =
-            exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
-        while (next(query))
-            names << query.value(0).toString();
+        readRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
+                 {}, [&](QVariantList& row) {
+                     names << row.at(0).toString();
+                     return true;
+                 });
         if (committed) {
             conn.tables = names;
             conn.tablesAtSchema = now.schemaVersion;

@@ -6,8 +6,6 @@
 #include "platform/database/Database.h"
 #include "platform/text/VbString.h"
 
-#include <QSqlQuery>
-
 namespace ListEditing {
 
 namespace {
@@ -29,13 +27,13 @@ QVariant text(const QString& value) {
 
 void refuseTakenName(const Database& db, const ListItem& item) {
     const ListTables::Columns& c = ListTables::columnsOf(MainLists::Clients);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT [%1], [%2] FROM [%3] WHERE %4 AND %5 LIMIT 1")
-                              .arg(c.last, c.first, c.table, keyMatch(c.last), keyMatch(c.first)),
-                          {text(item.last), text(item.first)});
-    if (!db.next(q))
+    QVariantList row;
+    if (!db.readRow(QStringLiteral("SELECT [%1], [%2] FROM [%3] WHERE %4 AND %5 LIMIT 1")
+                        .arg(c.last, c.first, c.table, keyMatch(c.last), keyMatch(c.first)),
+                    {text(item.last), text(item.first)}, row))
         return;
     const ListItem taken =
-        ListTables::itemOf(MainLists::Clients, q.value(0).toString(), q.value(1).toString());
+        ListTables::itemOf(MainLists::Clients, row.at(0).toString(), row.at(1).toString());
     throw AppError(AppError::EngineError,
                    QStringLiteral("\"%1\" is already in the list as \"%2\". No two may have the "
                                   "same last and first name (capital and small letters count "

@@ -3,7 +3,6 @@
 #include "core/logic/DatabaseSchema.h"
 #include "platform/database/Database.h"
 
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
 
@@ -50,18 +49,15 @@ struct Rows {
 Rows readClients(const Database& source) {
     const QStringList& names = columns().names;
     Rows rows;
-    QSqlQuery query = source.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                      .arg(names.join(QStringLiteral(", ")), Table));
-    while (source.next(query)) {
-        ++rows.count;
-        QVariantList row;
-        row.reserve(names.size());
-        for (int i = 0; i < names.size(); ++i)
-            row << query.value(i);
-        const QVariantList key = keyOf(row);
-        if (!key.at(0).isNull() && !key.at(1).isNull())
-            rows.named << row;
-    }
+    source.readRows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                        .arg(names.join(QStringLiteral(", ")), Table),
+                    {}, [&](QVariantList& row) {
+                        ++rows.count;
+                        const QVariantList key = keyOf(row);
+                        if (!key.at(0).isNull() && !key.at(1).isNull())
+                            rows.named << row;
+                        return true;
+                    });
     return rows;
 }
 

@@ -7,7 +7,6 @@
 #include "platform/text/VbFormat.h"
 
 #include <QHash>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QTimeZone>
 #include <limits>
@@ -42,7 +41,7 @@ QString idArray(const QList<qint64>& ids) {
 
 // Inserts the attached source's logs with the ids, in their order, into main.
 void insertLogs(const Database& target, const QList<qint64>& ids) {
-    target.exec(QStringLiteral("CREATE TEMP TABLE [shown logs] (id INTEGER)"));
+    target.write(QStringLiteral("CREATE TEMP TABLE [shown logs] (id INTEGER)"));
     target.write(
         QStringLiteral("INSERT INTO temp.[shown logs] (id) SELECT value FROM json_each(?)"),
         {idArray(ids)});
@@ -53,7 +52,7 @@ void insertLogs(const Database& target, const QList<qint64>& ids) {
                      .arg(CopiedFields,
                           QString(CopiedFields).replace(QStringLiteral("["), QStringLiteral("v.[")),
                           Source));
-    target.exec(QStringLiteral("DROP TABLE temp.[shown logs]"));
+    target.write(QStringLiteral("DROP TABLE temp.[shown logs]"));
 }
 
 // The duration for a span of seconds, as importedDuration computes it.
@@ -173,22 +172,21 @@ void writeCopy(const Database& source, const QList<qint64>& logIds, const Databa
         QStringList tables;
         QStringList tableSql;
         QStringList dependents;
-        {
-            QSqlQuery items = copy.exec(
-                QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master WHERE sql IS NOT "
-                               "NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")
-                    .arg(Source));
-            while (copy.next(items)) {
-                if (items.value(0).toString() == QLatin1String("table")) {
-                    tables << items.value(1).toString();
-                    tableSql << items.value(2).toString();
+        copy.readRows(
+            QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master WHERE sql IS NOT "
+                           "NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")
+                .arg(Source),
+            {}, [&](QVariantList& item) {
+                if (item.at(0).toString() == QLatin1String("table")) {
+                    tables << item.at(1).toString();
+                    tableSql << item.at(2).toString();
                 } else {
-                    dependents << items.value(2).toString();
+                    dependents << item.at(2).toString();
                 }
-            }
-        }
+                return true;
+            });
         for (const QString& sql : tableSql)
-            copy.exec(sql);
+            copy.write(sql);
         for (const QString& table : tables) {
             if (table.compare(QLatin1String("Vellagons"), Qt::CaseInsensitive) == 0)
                 insertLogs(copy, logIds);
@@ -198,7 +196,7 @@ void writeCopy(const Database& source, const QList<qint64>& logIds, const Databa
         }
         // Indexes are built once their rows are in: faster than keeping them up to date.
         for (const QString& sql : dependents)
-            copy.exec(sql);
+            copy.write(sql);
     });
 }
 
