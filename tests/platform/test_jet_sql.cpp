@@ -33,7 +33,7 @@ class TestJetSql : public QObject {
 
     // One column of every row that the Jet statement returns, as text.
     QStringList column(const QString& jetSql, const QString& name) {
-        QSqlQuery query = m_db.execJet(jetSql);
+        QSqlQuery query = Fixtures::execJet(m_db, jetSql);
         QStringList values;
         while (query.next())
             values << query.value(name).toString();
@@ -47,7 +47,7 @@ class TestJetSql : public QObject {
     QStringList row(const QString& jetSql, const QVariantList& params = {}) {
         m_db.exec("INSERT INTO Vellagons (Client, Rate, [Beginning Time], Duration, Fee) "
                   "VALUES ('2005-13-05 00:00:00', '100', '2005-01-05 14:30:00', 1.5, 150)");
-        QSqlQuery query = m_db.execJet(jetSql, params);
+        QSqlQuery query = Fixtures::execJet(m_db, jetSql, params);
         QStringList values;
         if (query.next())
             for (int i = 0; i < query.record().count(); ++i)
@@ -216,7 +216,7 @@ private Q_SLOTS:
                      {"x", 2}),
                  (QStringList{"3", "3.5", "a1", "12.5x", "<null>", "<null>", "ab",
                               "9223372036854776000", "1.5 hours", "151.5", "x2"}));
-        QSqlQuery sum = m_db.execJet("SELECT 1 + 2");
+        QSqlQuery sum = Fixtures::execJet(m_db, "SELECT 1 + 2");
         QVERIFY(sum.next());
         QCOMPARE(sum.value(0).typeId(), QMetaType::LongLong);
     }
@@ -375,7 +375,7 @@ private Q_SLOTS:
             "Client Retainer Date]),'mmmm d, yyyy')) + IIF([Active Client Referrer]<>'','\r' + "
             "'Referrer: ' + ([Active Client Referrer]),'') AS CaseInfo FROM [Active Clients] "
             "ORDER BY [Client Last Name], [Client First Name]";
-        QSqlQuery query = m_db.execJet(sql);
+        QSqlQuery query = Fixtures::execJet(m_db, sql);
         QStringList rows;
         while (query.next())
             rows << query.value("Client").toString() + '|' + query.value("CaseInfo").toString();
@@ -413,8 +413,8 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < texts.size(); ++i) {
             const QString& text = texts[i];
             const QString literal = QLatin1Char('\'') + q(raws[i]) + QLatin1Char('\'');
-            QSqlQuery query = m_db.execJet("SELECT " + literal + " AS v, 'a' + " + literal +
-                                           " + 'b' AS w, 7 AS n");
+            QSqlQuery query = Fixtures::execJet(m_db, "SELECT " + literal + " AS v, 'a' + " +
+                                                          literal + " + 'b' AS w, 7 AS n");
             QVERIFY(query.next());
             QCOMPARE(query.record().count(), 3);
             QCOMPARE(query.value("v").toString(), text);

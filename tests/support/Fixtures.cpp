@@ -3,6 +3,7 @@
 #include "core/logic/DatabaseSchema.h"
 #include "core/logic/SqlQuoting.h"
 #include "platform/database/Database.h"
+#include "platform/database/JetSql.h"
 #include "platform/files/FileSystems.h"
 
 #include <QDir>
@@ -155,6 +156,10 @@ void execRaw(const QString& path, const QString& statement, const QList<QVariant
         if (!db.commit())
             qFatal("%s: %s", qPrintable(statement), qPrintable(db.lastError().text()));
     });
+}
+
+QSqlQuery execJet(const Database& db, const QString& jetSql, const QVariantList& params) {
+    return db.exec(JetSql::translate(jetSql), params);
 }
 
 QString sqlText(const QString& text) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+class Database;
 
 // Files for the tests: good database files and the bad ones a user may pick by mistake.
 namespace Fixtures {
@@ -46,6 +49,9 @@ void execRaw(const QString& path, const QStringList& statements);
 // Runs one statement on a file as execRaw does, once for each list of values (bound to its
 // '?' in order; an invalid QVariant is NULL), all in one transaction.
 void execRaw(const QString& path, const QString& statement, const QList<QVariantList>& rows);
+// Translates a statement written in the Jet dialect, then runs it on an open file, as the
+// program's data controls and reports run theirs.
+QSqlQuery execJet(const Database& db, const QString& jetSql, const QVariantList& params = {});
 // A text as an SQL string literal, quoted by the program's own quoting, for such statements.
 QString sqlText(const QString& text);
 // The number of logs in a file.

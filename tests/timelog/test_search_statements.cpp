@@ -117,7 +117,7 @@ private Q_SLOTS:
         Sought s;
         s.client = log.client;
         const Database db = Database::open(path);
-        QSqlQuery found = db.execJet(searched(AnotherClient, QString(), s));
+        QSqlQuery found = Fixtures::execJet(db, searched(AnotherClient, QString(), s));
         QVERIFY(db.next(found));
         QCOMPARE(found.value("Client").toString(), "Null, Ann");
     }
@@ -154,7 +154,7 @@ private Q_SLOTS:
                                                 "1199'), ('Client 0000'), ('Other')")});
         const Database db = Database::open(path);
         const auto count = [&](const QString& statement) {
-            QSqlQuery q = db.execJet(statement);
+            QSqlQuery q = Fixtures::execJet(db, statement);
             int rows = 0;
             while (q.next())
                 ++rows;
@@ -182,7 +182,8 @@ private Q_SLOTS:
                  {std::optional<DateRange>(), std::optional<DateRange>(August2005)}) {
                 for (const QString& statement :
                      {searched(type, QString(), s, range), *report(type, s, range)}) {
-                    QSqlQuery plan = db.execJet(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
+                    QSqlQuery plan =
+                        Fixtures::execJet(db, QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
                     QStringList steps;
                     while (plan.next())
                         steps << plan.value(3).toString();

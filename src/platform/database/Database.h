@@ -69,8 +69,6 @@ public:
     // a table that has no integer key). Throws AppError when the engine fails.
     std::optional<qint64> rowHolding(const QString& table, const QStringList& columns,
                                      const QVariantList& values) const;
-    // Translates a statement written in the Jet dialect, then runs it.
-    QSqlQuery execJet(const QString& jetSql, const QVariantList& params = {}) const;
     // Steps a query of this file to its next row: false at the end; a row that cannot be read
     // (damage met halfway) raises the AppError that names it.
     bool next(QSqlQuery& query) const;

@@ -1,7 +1,6 @@
 #include "Database.h"
 
 #include "DatabaseEngine.h"
-#include "JetSql.h"
 #include "RecordSource.h"
 
 // Statements and their parameters, writes and transactions.
@@ -59,10 +58,6 @@ bool Database::next(QSqlQuery& query) const {
     if (m_conn && query.lastError().type() != QSqlError::NoError)
         m_conn->fail(query.lastError());
     return false;
-}
-
-QSqlQuery Database::execJet(const QString& jetSql, const QVariantList& params) const {
-    return exec(JetSql::translate(jetSql), params);
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) const {
