@@ -85,7 +85,7 @@ private Q_SLOTS:
         Database a = Database::open(m_good);
         Database b = Database::open(m_folder + QStringLiteral("/../") +
                                     QFileInfo(m_folder).fileName() + "/good.mdb");
-        QCOMPARE(a.connection().connectionName(), b.connection().connectionName());
+        QCOMPARE(a.connectionName(), b.connectionName());
         QVERIFY(FileOps::sameFile(a.path(), b.path()));
         a.close();
         QVERIFY(Database::isOpen(m_good));
@@ -100,7 +100,7 @@ private Q_SLOTS:
         const QString link = Fixtures::hardLink(m_good, m_folder + "/link.mdb");
         QVERIFY(Database::isOpen(link));
         const Database b = Database::open(link);
-        QCOMPARE(b.connection().connectionName(), a.connection().connectionName());
+        QCOMPARE(b.connectionName(), a.connectionName());
         QVERIFY(!Database::isOpen(Fixtures::newDatabase(m_folder + "/other.mdb")));
     }
 

@@ -280,10 +280,6 @@ QString Database::connectionName() const {
     return m_conn ? m_conn->name : QString();
 }
 
-QSqlDatabase Database::connection() const {
-    return m_conn ? m_conn->db : QSqlDatabase();
-}
-
 sqlite3* Database::handle() const {
     return m_conn ? m_conn->handle : nullptr;
 }

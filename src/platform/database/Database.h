@@ -47,8 +47,7 @@ public:
 
     bool isValid() const { return m_conn != nullptr; }
     QString path() const;
-    QSqlDatabase connection() const;
-    // The name of the connection (that of connection()), never given to another one.
+    // The name of the shared connection, never given to another one.
     QString connectionName() const;
     sqlite3* handle() const;
 
