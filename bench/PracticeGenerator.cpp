@@ -255,21 +255,21 @@ double writeDatabase(const QString& path, const Options& options) {
         write();
         nanoseconds += writing.nsecsElapsed();
     };
-    timed([&] { db.exec(QStringLiteral("BEGIN")); });
+    timed([&] { db.write(QStringLiteral("BEGIN")); });
     generateRows(options, [&](const QString& table, const QVariantList& values) {
         auto it = statements.find(table);
         if (it == statements.end())
             it = statements.insert(table, insertSql(table));
         timed([&] {
-            db.exec(*it, values);
+            db.write(*it, values);
             if (++pending == RowsPerCommit) {
-                db.exec(QStringLiteral("COMMIT"));
-                db.exec(QStringLiteral("BEGIN"));
+                db.write(QStringLiteral("COMMIT"));
+                db.write(QStringLiteral("BEGIN"));
                 pending = 0;
             }
         });
     });
-    timed([&] { db.exec(QStringLiteral("COMMIT")); });
+    timed([&] { db.write(QStringLiteral("COMMIT")); });
     return nanoseconds / 1e9;
 }
 

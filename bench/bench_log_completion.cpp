@@ -129,7 +129,7 @@ int main(int argc, char* argv[]) {
     refreshAfter(QStringLiteral("Refresh after a log dated back a year"),
                  [&] { complete(newest.addYears(-1)); });
     refreshAfter(QStringLiteral("Refresh after a log was deleted"), [&] {
-        db.exec(QStringLiteral("DELETE FROM Vellagons WHERE rowid = ?"), {newestId()});
+        db.write(QStringLiteral("DELETE FROM Vellagons WHERE rowid = ?"), {newestId()});
     });
 
     // Completing a log: the checks, the duration and fee, and the write of one row. Both sides
@@ -154,6 +154,6 @@ int main(int argc, char* argv[]) {
                       [&] { rawInsert.insert(rawLogs.takeFirst()); }),
                   1.05);
 
-    db.exec(QStringLiteral("DELETE FROM Vellagons WHERE Client = ?"), {entry(newest).client});
+    db.write(QStringLiteral("DELETE FROM Vellagons WHERE Client = ?"), {entry(newest).client});
     return targets(met);
 }

@@ -93,16 +93,16 @@ void makeLogs(const QString& path) {
         for (int i = 0; i < Logs; ++i) {
             const int tenths = 1 + random.bounded(80);
             const QDateTime ends = begins.addSecs(tenths * 360);
-            db.exec(QStringLiteral("INSERT INTO Vellagons (Client, Project, Employee, Rate, "
-                                   "Vellagon, [Log Summary], [Beginning Time], [Ending Time], "
-                                   "Duration, Fee) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {QStringLiteral("Client %1, Pat").arg(random.bounded(300)),
-                     QStringLiteral("MARKETING"), QStringLiteral("Doe, Jane"),
-                     QStringLiteral("150"), makeNotes(random),
-                     QStringLiteral("Court appearance re"),
-                     begins.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                     ends.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), tenths / 10.0,
-                     tenths * 15.0});
+            db.write(QStringLiteral("INSERT INTO Vellagons (Client, Project, Employee, Rate, "
+                                    "Vellagon, [Log Summary], [Beginning Time], [Ending Time], "
+                                    "Duration, Fee) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {QStringLiteral("Client %1, Pat").arg(random.bounded(300)),
+                      QStringLiteral("MARKETING"), QStringLiteral("Doe, Jane"),
+                      QStringLiteral("150"), makeNotes(random),
+                      QStringLiteral("Court appearance re"),
+                      begins.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                      ends.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), tenths / 10.0,
+                      tenths * 15.0});
             begins = ends.addSecs(600);
         }
     });

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(texts(shown, "Text4"), QStringList({"1.1", "1.1", "1.1"}));
         // Halves of a cent go up, in the lines and in the total alike.
         const Database db = Database::open(m_path);
-        db.exec("DELETE FROM Vellagons");
+        db.write("DELETE FROM Vellagons");
         addLogs({{"Smith, John", "2026-12-01 09:00:00", 1, 0.125},
                  {"Smith, John", "2026-12-01 10:00:00", 1, 0.125},
                  {"Smith, John", "2026-12-01 11:00:00", 1, QVariant()}});

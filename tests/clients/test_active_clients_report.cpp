@@ -27,9 +27,9 @@ class TestActiveClientsReport : public QObject {
             marks << "?";
             values << it.value();
         }
-        m_db.exec("INSERT INTO [Active Clients] (" + columns.join(", ") + ") VALUES (" +
-                      marks.join(", ") + ")",
-                  values);
+        m_db.write("INSERT INTO [Active Clients] (" + columns.join(", ") + ") VALUES (" +
+                       marks.join(", ") + ")",
+                   values);
     }
 
     // The four columns of each client, in report order: Client | CaseInfo | Defendant | To do.

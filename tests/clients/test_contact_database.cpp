@@ -197,8 +197,8 @@ private Q_SLOTS:
 
         // A client deleted by another window meanwhile is passed over without a message.
         ScriptedDialogs dialogs;
-        Database::open(m_path).exec("DELETE FROM [Active Clients] WHERE [Client Last Name] = "
-                                    "'Moss'");
+        Database::open(m_path).write("DELETE FROM [Active Clients] WHERE [Client Last Name] = "
+                                     "'Moss'");
         w->Adodc1Navigator->next();
         QCOMPARE(gstrClient, "Young, Ann");
         QCOMPARE(dialogs.messages(), QStringList());
@@ -264,8 +264,8 @@ private Q_SLOTS:
 
         dialogs.clear();
         TestSupport::typeOver(box(w, "State"), "VT");
-        Database::open(m_path).exec("DELETE FROM [Active Clients] WHERE [Client Last Name] = "
-                                    "'Young'");
+        Database::open(m_path).write("DELETE FROM [Active Clients] WHERE [Client Last Name] = "
+                                     "'Young'");
         w->mnuSave_Click();
         QCOMPARE(dialogs.messages(),
                  QStringList{"The record of Young, Ann was changed or deleted by another window "

@@ -69,7 +69,7 @@ private Q_SLOTS:
         const auto refused = [&](const QString& sql, const QVariantList& params,
                                  const QString& words) {
             try {
-                db.exec(sql, params);
+                db.write(sql, params);
                 QFAIL(qPrintable("accepted: " + sql));
             } catch (const AppError& e) {
                 QVERIFY2(e.description().contains(words), qPrintable(e.description()));
@@ -77,23 +77,23 @@ private Q_SLOTS:
         };
         const QString addClient =
             "INSERT INTO [Active Clients] ([Client Last Name], [Client First Name]) VALUES (?, ?)";
-        db.exec(addClient, {"Smith", "Jo"});
+        db.write(addClient, {"Smith", "Jo"});
         refused(addClient, {"smith", "JO"}, "UNIQUE");
-        db.exec(addClient, {"Cher", ""});
+        db.write(addClient, {"Cher", ""});
         refused(addClient, {"Madonna", QVariant()}, "NOT NULL");
         const QString addPayment = "INSERT INTO Payments ([Payment Description]) VALUES (?)";
-        db.exec(addPayment, {"Disbursement"});
+        db.write(addPayment, {"Disbursement"});
         refused(addPayment, {"Disbursements"}, "Payment Description (at most 12 characters)");
         refused("INSERT INTO Rates (Rates) VALUES (?)", {"12345678901"}, "Rates");
 
         // Duplicate rows are fine in tables without a key; '' and Null stay apart.
-        db.exec("INSERT INTO Projects (Projects) VALUES ('MARKETING')");
-        db.exec("INSERT INTO Invoices ([Invoice Header]) VALUES (''), (NULL)");
+        db.write("INSERT INTO Projects (Projects) VALUES ('MARKETING')");
+        db.write("INSERT INTO Invoices ([Invoice Header]) VALUES (''), (NULL)");
         QCOMPARE(db.scalar("SELECT count(*) FROM Invoices WHERE [Invoice Header] = ''"), 1);
         // A deleted log's number is not given again.
-        db.exec("INSERT INTO Vellagons (Client) VALUES ('A'), ('B')");
-        db.exec("DELETE FROM Vellagons WHERE Client = 'B'");
-        db.exec("INSERT INTO Vellagons (Client) VALUES ('C')");
+        db.write("INSERT INTO Vellagons (Client) VALUES ('A'), ('B')");
+        db.write("DELETE FROM Vellagons WHERE Client = 'B'");
+        db.write("INSERT INTO Vellagons (Client) VALUES ('C')");
         QCOMPARE(db.scalar("SELECT [Indexing Field] FROM Vellagons WHERE Client = 'C'"), 3);
     }
 

@@ -524,7 +524,7 @@ private Q_SLOTS:
         // An open file is copied as it stands, and an existing destination is replaced.
         const QString source = Fixtures::practiceFile(m_folder + "/source.mdb");
         const Database open = Database::open(source);
-        open.exec("INSERT INTO Employees ([Employee Last Name]) VALUES ('New')");
+        open.write("INSERT INTO Employees ([Employee Last Name]) VALUES ('New')");
         Fixtures::writeFile(copy, "an older file");
         QVERIFY(CopyDatabaseFile(source, copy));
         QCOMPARE(Fixtures::contents(copy), Fixtures::contents(source));

@@ -81,7 +81,7 @@ private Q_SLOTS:
     void init() {
         TestSupport::freshProgram();
         m_path = Fixtures::newDatabase(TestSupport::newFolder() + "/logs.mdb");
-        Database::open(m_path).exec(
+        Database::open(m_path).write(
             "INSERT INTO Vellagons (Client, Rate, Vellagon, VellaGraphic, [Beginning Time], "
             "[Ending Time], Duration, Fee) VALUES "
             "('Adams, Al', '100', 'line one\nline two', '<p>plain <b>bold</b></p>', "
@@ -117,7 +117,7 @@ private Q_SLOTS:
     // boxes rather than show a row that is not there; before any row it keeps what its window
     // gave it.
     void aDateBoxShowsNoDateWithoutARow() {
-        Database::open(m_path).exec("DELETE FROM Vellagons WHERE Client = 'Baker, Bo'");
+        Database::open(m_path).write("DELETE FROM Vellagons WHERE Client = 'Baker, Bo'");
         Window w(m_path);
         QCOMPARE(w.ending->date(), QDate(2005, 8, 24));
         QVERIFY(w.control->MovePrevious());
@@ -137,7 +137,7 @@ private Q_SLOTS:
 
     // Typing without a row to write it to would be dropped at the next move without a word.
     void withoutACurrentRowNoBoxTakesTyping() {
-        Database::open(m_path).exec("DELETE FROM Vellagons");
+        Database::open(m_path).write("DELETE FROM Vellagons");
         Window w(m_path);
         auto* fixed = new QLineEdit(&w.widget);
         fixed->setReadOnly(true); // the window's own choice, which its binding keeps
@@ -162,8 +162,8 @@ private Q_SLOTS:
         QCOMPARE(w.client->text(), QString());
 
         // A row appears: the boxes take typing, and what is typed is written.
-        Database::open(m_path).exec("INSERT INTO Vellagons (Client, [Beginning Time]) VALUES "
-                                    "('Adams, Al', '2005-08-24 10:05:00')");
+        Database::open(m_path).write("INSERT INTO Vellagons (Client, [Beginning Time]) VALUES "
+                                     "('Adams, Al', '2005-08-24 10:05:00')");
         QVERIFY(w.control->Refresh());
         QCOMPARE(takesTyping().size(), boxes.size());
         QVERIFY(fixed->isReadOnly());
@@ -178,8 +178,8 @@ private Q_SLOTS:
         Window w(m_path);
         // Another window changes a bound column after this one showed it: showing it again is
         // not an edit, so moving on does not write it back.
-        Database::open(m_path).exec("UPDATE Vellagons SET Rate = '175', "
-                                    "Vellagon = 'theirs' WHERE Client = 'Adams, Al'");
+        Database::open(m_path).write("UPDATE Vellagons SET Rate = '175', "
+                                     "Vellagon = 'theirs' WHERE Client = 'Adams, Al'");
         TestSupport::typeOver(w.client, "Adams, Alma");
         w.notes->setPlainText("set by the program, not typed");
         QVERIFY(w.control->MoveNext());
@@ -301,12 +301,12 @@ private Q_SLOTS:
         QVERIFY(w.control->Update());
         QCOMPARE(of("Log Summary"), "(555) 12");
         // A place left blank keeps its place when the row comes back.
-        Database::open(m_path).exec("UPDATE Vellagons SET [Log Summary] = '(5 5) 1' "
-                                    "WHERE Client = 'Adams, Al'");
+        Database::open(m_path).write("UPDATE Vellagons SET [Log Summary] = '(5 5) 1' "
+                                     "WHERE Client = 'Adams, Al'");
         QVERIFY(w.control->Refresh());
         QCOMPARE(w.phone->displayText(), "(5_5) 1__-____");
         // Digits alone, stored by someone else, fill the places in order.
-        Database::open(m_path).exec("UPDATE Vellagons SET [Log Summary] = '5551234567'");
+        Database::open(m_path).write("UPDATE Vellagons SET [Log Summary] = '5551234567'");
         QVERIFY(w.control->Refresh());
         QCOMPARE(w.phone->displayText(), "(555) 123-4567");
     }
@@ -437,7 +437,7 @@ private Q_SLOTS:
         QCOMPARE(click("first"), QList<int>{DC::adRsnMoveFirst});
         QCOMPARE(click("last"), QList<int>{DC::adRsnMoveLast});
 
-        Database::open(m_path).exec("DELETE FROM Vellagons");
+        Database::open(m_path).write("DELETE FROM Vellagons");
         QVERIFY(w.control->Refresh());
         moves.clear();
         QCOMPARE(click("next"), QList<int>{DC::adRsnMoveLast});

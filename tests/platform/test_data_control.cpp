@@ -128,7 +128,7 @@ class TestDataControl : public QObject {
         db.transaction([&] {
             int day = 1;
             for (const QString& client : clients)
-                db.exec(
+                db.write(
                     "INSERT INTO Vellagons (Client, Employee, Rate, Duration, [Beginning "
                     "Time]) VALUES (?, 'Doe, Jane', '100', 1.5, ?)",
                     {client, QStringLiteral("2005-08-%1 10:05:00").arg(day++, 2, 10, QChar('0'))});
@@ -178,8 +178,8 @@ private Q_SLOTS:
 
     void positionsAndBookmarksFollowTheSourceOrder() {
         addLogs({"Charlie", "Alpha", "Bravo"});
-        Database::open(m_path).exec("UPDATE Vellagons SET [Beginning Time] = "
-                                    "'2005-07-01 09:00:00' WHERE Client = 'Alpha'");
+        Database::open(m_path).write("UPDATE Vellagons SET [Beginning Time] = "
+                                     "'2005-07-01 09:00:00' WHERE Client = 'Alpha'");
         DataControl dc;
         open(dc);
         QCOMPARE(dc.RecordCount(), 3);
@@ -213,8 +213,8 @@ private Q_SLOTS:
         };
         const Database db = Database::open(m_path);
         const auto insert = [&] {
-            db.exec("INSERT INTO Vellagons (Client, [Beginning Time]) VALUES (?, ?)",
-                    {pick(clients), pick(times)});
+            db.write("INSERT INTO Vellagons (Client, [Beginning Time]) VALUES (?, ?)",
+                     {pick(clients), pick(times)});
         };
         for (int i = 0; i < 60; ++i)
             insert();
@@ -253,23 +253,23 @@ private Q_SLOTS:
                 insert();
                 break;
             case 2:
-                db.exec("UPDATE Vellagons SET [Beginning Time] = ? WHERE rowid = ?",
-                        {pick(times), randomRow()});
+                db.write("UPDATE Vellagons SET [Beginning Time] = ? WHERE rowid = ?",
+                         {pick(times), randomRow()});
                 break;
             case 3:
-                db.exec("UPDATE Vellagons SET Client = ? WHERE rowid = ?",
-                        {pick(clients), randomRow()});
+                db.write("UPDATE Vellagons SET Client = ? WHERE rowid = ?",
+                         {pick(clients), randomRow()});
                 break;
             case 4:
-                db.exec("DELETE FROM Vellagons WHERE rowid = ?", {randomRow()});
+                db.write("DELETE FROM Vellagons WHERE rowid = ?", {randomRow()});
                 break;
             case 5: // several rows at once, and a write undone
-                db.exec("UPDATE Vellagons SET [Beginning Time] = ? WHERE Client = ?",
-                        {pick(times), pick(clients)});
+                db.write("UPDATE Vellagons SET [Beginning Time] = ? WHERE Client = ?",
+                         {pick(times), pick(clients)});
                 try {
                     db.transaction([&] {
                         insert();
-                        db.exec("DELETE FROM Vellagons WHERE rowid = ?", {randomRow()});
+                        db.write("DELETE FROM Vellagons WHERE rowid = ?", {randomRow()});
                         throw AppError(AppError::EngineError, "undone");
                     });
                 } catch (const AppError&) {
@@ -290,15 +290,15 @@ private Q_SLOTS:
                 break;
             case 9:
                 if (random.bounded(4) == 0) {
-                    db.exec("DELETE FROM Vellagons");
+                    db.write("DELETE FROM Vellagons");
                 } else {
                     for (int i = 0; i < 40; ++i) // more than is worth placing one by one
                         insert();
                 }
                 break;
             default:
-                db.exec(random.bounded(2) ? "CREATE INDEX IF NOT EXISTS t ON Vellagons (Rate)"
-                                          : "DROP INDEX IF EXISTS t");
+                db.write(random.bounded(2) ? "CREATE INDEX IF NOT EXISTS t ON Vellagons (Rate)"
+                                           : "DROP INDEX IF EXISTS t");
                 break;
             }
             for (size_t c = 0; c < controls.size(); ++c) {
@@ -343,7 +343,7 @@ private Q_SLOTS:
             QCOMPARE(client(dc), "A2");
             QCOMPARE(dc.record().value("Client").toString(), "A");
             // Another window changes another column of the same row meanwhile.
-            Database::open(m_path).exec(
+            Database::open(m_path).write(
                 "UPDATE Vellagons SET Employee = 'Roe, Rich' WHERE Client = 'A'");
             QVERIFY(dc.MoveNext());
             QCOMPARE(stored("SELECT Employee FROM Vellagons WHERE Client = 'A2'"), "Roe, Rich");
@@ -455,8 +455,8 @@ private Q_SLOTS:
         open(dc);
         QVERIFY(dc.MoveLast());
         // A change through this program's own connection is seen as well.
-        Database::open(m_path).exec("UPDATE Vellagons SET [Beginning Time] = "
-                                    "'2000-01-01 00:00:00' WHERE Client = 'B'");
+        Database::open(m_path).write("UPDATE Vellagons SET [Beginning Time] = "
+                                     "'2000-01-01 00:00:00' WHERE Client = 'B'");
         QCOMPARE(after(dc, &DataControl::Refresh), "B@1");
         QVERIFY(dc.MoveLast());
         QCOMPARE(after(dc, &DataControl::Refresh), "B@1"); // unchanged: on the first row again
@@ -504,7 +504,7 @@ private Q_SLOTS:
         DataControl dc;
         open(dc, "SELECT * FROM Vellagons ORDER BY Client DESC");
         QVERIFY(dc.setAbsolutePosition(7));
-        Database::open(m_path).exec("DELETE FROM Vellagons WHERE Client = 'C0600'");
+        Database::open(m_path).write("DELETE FROM Vellagons WHERE Client = 'C0600'");
         QStringList seen;
         const QStringList fields = dc.forEachRow(
             [&](QVariantList& row) {
@@ -530,10 +530,10 @@ private Q_SLOTS:
     void tablesWithoutAnIdKeepTheirRows() {
         // Active Clients has a key of two names, Payments none: rows are told apart by row id.
         const Database db = Database::open(m_path);
-        db.exec("INSERT INTO Payments ([Payment Client Last Name], [Payment Amount]) "
-                "VALUES ('Same', 10), ('Same', 10), ('Same', 10)");
-        db.exec("INSERT INTO [Active Clients] ([Client Last Name], [Client First Name]) "
-                "VALUES ('Smith', 'Jo'), ('Adams', 'Al')");
+        db.write("INSERT INTO Payments ([Payment Client Last Name], [Payment Amount]) "
+                 "VALUES ('Same', 10), ('Same', 10), ('Same', 10)");
+        db.write("INSERT INTO [Active Clients] ([Client Last Name], [Client First Name]) "
+                 "VALUES ('Smith', 'Jo'), ('Adams', 'Al')");
         DataControl payments;
         open(payments, "SELECT * FROM Payments ORDER BY [Payment Client Last Name]");
         QVERIFY(payments.setAbsolutePosition(2));
@@ -560,8 +560,8 @@ private Q_SLOTS:
     void writesLandOnlyOnTheRecordAsItWasRead() {
         const QString clientsSource = "SELECT * FROM [Active Clients] ORDER BY [Client Last Name]";
         const Database db = Database::open(m_path);
-        db.exec("INSERT INTO [Active Clients] ([Client Last Name], [Client First Name], "
-                "[Active Client City]) VALUES ('Adams', 'Al', 'Troy'), ('Young', 'Ann', 'Rome')");
+        db.write("INSERT INTO [Active Clients] ([Client Last Name], [Client First Name], "
+                 "[Active Client City]) VALUES ('Adams', 'Al', 'Troy'), ('Young', 'Ann', 'Rome')");
         const auto city = [&](const QString& last) {
             return stored("SELECT ifnull([Active Client City], 'Null') FROM [Active Clients] "
                           "WHERE [Client Last Name] = '" +
@@ -575,8 +575,8 @@ private Q_SLOTS:
         QSignalSpy errors(&clients, &DataControl::error);
         QVERIFY(clients.MoveLast());
 
-        db.exec("UPDATE [Active Clients] SET [Active Client State] = 'NY' WHERE [Client Last "
-                "Name] = 'Young'");
+        db.write("UPDATE [Active Clients] SET [Active Client State] = 'NY' WHERE [Client Last "
+                 "Name] = 'Young'");
         QVERIFY(clients.setValue("Active Client City", "Utica"));
         QVERIFY(clients.Update());
         QCOMPARE(city("Young"), "Utica");
@@ -587,8 +587,8 @@ private Q_SLOTS:
 
         // The same field written elsewhere (a change of case is a change): nothing is written,
         // the row shows as it stands with the edit over it, and the next write takes it.
-        db.exec("UPDATE [Active Clients] SET [Active Client City] = 'utica', "
-                "[Active Client Zip Code] = '13501' WHERE [Client Last Name] = 'Young'");
+        db.write("UPDATE [Active Clients] SET [Active Client City] = 'utica', "
+                 "[Active Client Zip Code] = '13501' WHERE [Client Last Name] = 'Young'");
         QVERIFY(clients.setValue("Active Client City", "Paris"));
         QSignalSpy shown(&clients, &DataControl::fieldsChanged);
         QCOMPARE(after(clients, &DataControl::MovePrevious), "refused");
@@ -612,9 +612,9 @@ private Q_SLOTS:
         QVERIFY(clients.MoveLast());
         const qint64 shownId = clients.Bookmark().toLongLong();
         QVERIFY(clients.setValue("Active Client City", "Lima"));
-        db.exec("DELETE FROM [Active Clients] WHERE [Client Last Name] = 'Young'");
-        db.exec("INSERT INTO [Active Clients] ([Client Last Name], [Client First Name]) "
-                "VALUES ('Zeta', 'Zed')");
+        db.write("DELETE FROM [Active Clients] WHERE [Client Last Name] = 'Young'");
+        db.write("INSERT INTO [Active Clients] ([Client Last Name], [Client First Name]) "
+                 "VALUES ('Zeta', 'Zed')");
         QCOMPARE(stored("SELECT rowid FROM [Active Clients] WHERE [Client Last Name] = 'Zeta'"),
                  shownId);
         errors.clear();
@@ -629,8 +629,8 @@ private Q_SLOTS:
 
         // A delete takes the row only as it was read, every field alike.
         QVERIFY(clients.MoveFirst());
-        db.exec("UPDATE [Active Clients] SET [Active Client Notes] = 'called' WHERE "
-                "[Client Last Name] = 'Adams'");
+        db.write("UPDATE [Active Clients] SET [Active Client Notes] = 'called' WHERE "
+                 "[Client Last Name] = 'Adams'");
         errors.clear();
         QVERIFY(!clients.Delete());
         QCOMPARE(errors.at(0).at(0).toInt(), int(DataControl::RowChanged));
@@ -642,14 +642,14 @@ private Q_SLOTS:
 
         // Without a key every field tells the record: a payment deleted and another recorded
         // under its row id is not deleted in its place, and no edit lands on it.
-        db.exec("INSERT INTO Payments ([Payment Client Last Name], [Payment Amount], "
-                "[Payment Date]) VALUES ('Adams', 10, '2024-03-04 00:00:00')");
+        db.write("INSERT INTO Payments ([Payment Client Last Name], [Payment Amount], "
+                 "[Payment Date]) VALUES ('Adams', 10, '2024-03-04 00:00:00')");
         DataControl payments;
         open(payments, "SELECT * FROM Payments");
         const qint64 paymentId = payments.Bookmark().toLongLong();
-        db.exec("DELETE FROM Payments");
-        db.exec("INSERT INTO Payments ([Payment Client Last Name], [Payment Amount], "
-                "[Payment Date]) VALUES ('Adams', 12, '2024-03-04 00:00:00')");
+        db.write("DELETE FROM Payments");
+        db.write("INSERT INTO Payments ([Payment Client Last Name], [Payment Amount], "
+                 "[Payment Date]) VALUES ('Adams', 12, '2024-03-04 00:00:00')");
         QCOMPARE(stored("SELECT rowid FROM Payments"), paymentId);
         QSignalSpy paymentErrors(&payments, &DataControl::error);
         QVERIFY(!payments.Delete());
@@ -661,8 +661,8 @@ private Q_SLOTS:
         QCOMPARE(stored("SELECT [Payment Amount] FROM Payments"), 12.0);
 
         // A text holding a NUL character, which writes drop, is still found as it was read.
-        db.exec("INSERT INTO Payments ([Payment Client Last Name], [Payment Description]) "
-                "VALUES ('Nul', 'a' || char(0) || 'b')");
+        db.write("INSERT INTO Payments ([Payment Client Last Name], [Payment Description]) "
+                 "VALUES ('Nul', 'a' || char(0) || 'b')");
         open(payments, "SELECT * FROM Payments WHERE [Payment Client Last Name] = 'Nul'");
         QVERIFY(payments.setValue("Payment Amount", 5));
         QVERIFY(payments.Update());
@@ -857,8 +857,8 @@ private Q_SLOTS:
 
     void aJoinIsReadWholeAndCannotBeChanged() {
         addLogs({"Smith, Jo", "Adams, Al"});
-        Database::open(m_path).exec("INSERT INTO [Active Clients] ([Client Last Name], [Client "
-                                    "First Name]) VALUES ('Smith', 'Jo'), ('Adams', 'Al')");
+        Database::open(m_path).write("INSERT INTO [Active Clients] ([Client Last Name], [Client "
+                                     "First Name]) VALUES ('Smith', 'Jo'), ('Adams', 'Al')");
         DataControl dc;
         open(dc, "SELECT Vellagons.Client, Vellagons.Rate * 2 AS Doubled, [Active "
                  "Clients].[Client First Name] FROM Vellagons INNER JOIN [Active Clients] ON "

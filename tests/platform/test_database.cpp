@@ -109,22 +109,23 @@ private Q_SLOTS:
     void textWrittenLosesItsNulCharacters() {
         const Database db = Database::open(m_good);
         const QString typed = QStringLiteral("Nu") + QChar(0) + QStringLiteral("ll, Ann");
-        db.exec("INSERT INTO Vellagons (Client, [Log Summary]) VALUES (?, ?)", {typed, "kept"});
-        db.exec("UPDATE Vellagons SET [Log Summary] = ? WHERE Client = ?",
-                {QString(typed).append(QChar(0)), typed});
+        db.write("INSERT INTO Vellagons (Client, [Log Summary]) VALUES (?, ?)", {typed, "kept"});
+        db.write("UPDATE Vellagons SET [Log Summary] = ? WHERE Client = ?",
+                 {QString(typed).append(QChar(0)), typed});
         QCOMPARE(db.scalar("SELECT Client || '|' || [Log Summary] FROM Vellagons").toString(),
                  "Null, Ann|Null, Ann");
         QCOMPARE(db.scalar("SELECT count(*) FROM Vellagons WHERE Client = 'Null, Ann'").toInt(), 1);
         // Nothing else about a value changes: an empty text stays one, and Null stays Null.
-        db.exec("INSERT INTO Vellagons (Client, Project) VALUES (?, ?)",
-                {QString(QChar(0)), QVariant(QMetaType::fromType<QString>())});
+        db.write("INSERT INTO Vellagons (Client, Project) VALUES (?, ?)",
+                 {QString(QChar(0)), QVariant(QMetaType::fromType<QString>())});
         QCOMPARE(db.scalar("SELECT count(*) FROM Vellagons WHERE Client = '' AND Project IS NULL")
                      .toInt(),
                  1);
     }
 
-    // A write through the engine's own calls stores what exec stores, counts the rows it
-    // changed, finds a row by a text with NUL characters, and is refused in the same words.
+    // A write through the engine's own calls stores what the Qt layer (exec) stores of the
+    // value as written, counts the rows it changed, finds a row by a text with NUL characters,
+    // and is refused in the same words.
     void writeStoresWhatExecStores() {
         const Database db = Database::open(m_good);
         const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
@@ -143,7 +144,7 @@ private Q_SLOTS:
                                   QTime(9, 5)};
         const QString insert = "INSERT INTO Vellagons (Client, Project) VALUES (?, ?)";
         for (const QVariant& value : values) {
-            db.exec(insert, {"exec", value});
+            db.exec(insert, {"exec", Database::asWritten(value)});
             QCOMPARE(db.write(insert, {"write", value}), 1);
         }
         const QString stored = "SELECT group_concat(typeof(Project) || ':' || "
@@ -152,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(stored, {"write"}).toString(), db.scalar(stored, {"exec"}).toString());
 
         // Another program's text with a NUL is found by its bytes.
-        db.exec("INSERT INTO Vellagons (Client) VALUES (CAST(X'610062' AS TEXT))");
+        db.write("INSERT INTO Vellagons (Client) VALUES (CAST(X'610062' AS TEXT))");
         const QVariant read = db.scalar("SELECT Client FROM Vellagons WHERE length(Client) = 1");
         QCOMPARE(read.toString(), nul);
         QVariantList params{"found"};
@@ -192,17 +193,17 @@ private Q_SLOTS:
         const int before = count();
         try {
             db.transaction([&] {
-                db.exec("INSERT INTO Projects (Projects) VALUES (?)", {"ONE"});
+                db.write("INSERT INTO Projects (Projects) VALUES (?)", {"ONE"});
                 db.transaction(
-                    [&] { db.exec("INSERT INTO Projects (Projects) VALUES (?)", {"TWO"}); });
-                db.exec("INSERT INTO Nowhere VALUES (1)");
+                    [&] { db.write("INSERT INTO Projects (Projects) VALUES (?)", {"TWO"}); });
+                db.write("INSERT INTO Nowhere VALUES (1)");
             });
             QFAIL("the failing statement passed");
         } catch (const AppError& e) {
             QCOMPARE(e.number(), int(AppError::EngineError));
         }
         QCOMPARE(count(), before);
-        db.transaction([&] { db.exec("INSERT INTO Projects (Projects) VALUES (?)", {"THREE"}); });
+        db.transaction([&] { db.write("INSERT INTO Projects (Projects) VALUES (?)", {"THREE"}); });
         QCOMPARE(count(), before + 1);
     }
 
@@ -226,7 +227,7 @@ private Q_SLOTS:
             QSqlQuery elsewhere(other);
             Database::ChangeMark before = mark();
             QCOMPARE(mark(), before);
-            db.exec("CREATE INDEX ByRate ON Vellagons (Rate)");
+            db.write("CREATE INDEX ByRate ON Vellagons (Rate)");
             QVERIFY(mark().schemaVersion != before.schemaVersion);
             before = mark();
             QVERIFY(elsewhere.exec("DROP INDEX ByRate"));
@@ -255,10 +256,10 @@ private Q_SLOTS:
         QVERIFY(db.hasTable("invoices"));
         Fixtures::execRaw(m_good, {"DROP TABLE Invoices"});
         QVERIFY(!db.hasTable("Invoices"));
-        db.exec("CREATE TABLE Invoices ([Invoice Header] TEXT)");
+        db.write("CREATE TABLE Invoices ([Invoice Header] TEXT)");
         QVERIFY(db.hasTable("Invoices"));
         QVERIFY_THROWS_EXCEPTION(AppError, db.transaction([&] {
-            db.exec("CREATE TABLE Notes (x)");
+            db.write("CREATE TABLE Notes (x)");
             QVERIFY(db.hasTable("Notes"));
             throw AppError(AppError::EngineError, "undone");
         }));
@@ -280,14 +281,15 @@ private Q_SLOTS:
             QSqlQuery reading(reader);
             QVERIFY(reading.exec("SELECT Projects FROM Projects") && reading.next());
             try {
-                db.transaction([&] { db.exec("INSERT INTO Projects (Projects) VALUES ('LOST')"); });
+                db.transaction(
+                    [&] { db.write("INSERT INTO Projects (Projects) VALUES ('LOST')"); });
                 QFAIL("the commit passed while another program read the file");
             } catch (const AppError& e) {
                 QVERIFY2(e.description().contains("in use"), qPrintable(e.description()));
             }
         }
         QSqlDatabase::removeDatabase("reader");
-        db.exec("INSERT INTO Projects (Projects) VALUES ('KEPT')");
+        db.write("INSERT INTO Projects (Projects) VALUES ('KEPT')");
         QCOMPARE(Fixtures::sqlite3Tool(m_good, "SELECT group_concat(Projects) FROM Projects WHERE "
                                                "Projects IN ('LOST', 'KEPT')"),
                  "KEPT");
@@ -300,12 +302,12 @@ private Q_SLOTS:
         {
             const Database source = Database::openReadOnly(other);
             QVERIFY(!Database::isOpen(other)); // not the connection that open() hands out
-            QVERIFY_THROWS_EXCEPTION(AppError, source.exec("DELETE FROM Projects"));
+            QVERIFY_THROWS_EXCEPTION(AppError, source.write("DELETE FROM Projects"));
             const Database db = Database::open(m_good);
             {
                 const Database::Attachment attached = db.attachReadOnly(source, "other");
                 QCOMPARE(db.scalar("SELECT count(*) FROM other.Vellagons").toInt(), 10);
-                QVERIFY_THROWS_EXCEPTION(AppError, db.exec("DELETE FROM other.Vellagons"));
+                QVERIFY_THROWS_EXCEPTION(AppError, db.write("DELETE FROM other.Vellagons"));
             }
             QVERIFY_THROWS_EXCEPTION(AppError, db.scalar("SELECT count(*) FROM other.Vellagons"));
         }
@@ -344,9 +346,9 @@ private Q_SLOTS:
     // counting: two equal rows, or none, give nothing.
     void aRowIsFoundAgainByItsValues() {
         const Database db = Database::open(m_good);
-        db.exec("CREATE TABLE t (a TEXT, b TEXT)");
-        db.exec("INSERT INTO t VALUES ('one', NULL), ('Two', 'x'), ('two', 'x'), ('dup', 'd'), "
-                "('dup', 'd')");
+        db.write("CREATE TABLE t (a TEXT, b TEXT)");
+        db.write("INSERT INTO t VALUES ('one', NULL), ('Two', 'x'), ('two', 'x'), ('dup', 'd'), "
+                 "('dup', 'd')");
         const QStringList columns{"a", "b"};
         QCOMPARE(db.rowHolding("t", columns, {"one", QVariant()}), std::optional<qint64>(1));
         QCOMPARE(db.rowHolding("t", columns, {"two", "x"}), std::optional<qint64>(3));
@@ -360,7 +362,7 @@ private Q_SLOTS:
     // a chunk, a character's bytes split by one; Null, empty text and empty bytes apart.
     void rowsReadKeepEveryValue() {
         const Database db = Database::open(m_good);
-        db.exec("CREATE TABLE t (n INTEGER PRIMARY KEY, v)");
+        db.write("CREATE TABLE t (n INTEGER PRIMARY KEY, v)");
         const qsizetype chunk = ChunkedArray<char>::ChunkBytes;
         // A text long enough to show a misplaced piece: no two of its stretches alike.
         const auto varied = [](qsizetype size, int seed) {
@@ -380,11 +382,11 @@ private Q_SLOTS:
             nul,
             QByteArray("\0\xff\0", 3),
         };
-        db.exec("INSERT INTO t (v) VALUES (NULL), (''), (X''), (1099511627776), (2.5), "
-                "(CAST(X'610062' AS TEXT)), (X'00FF00')");
+        db.write("INSERT INTO t (v) VALUES (NULL), (''), (X''), (1099511627776), (2.5), "
+                 "(CAST(X'610062' AS TEXT)), (X'00FF00')");
         qsizetype used = 6;
         const auto add = [&](const QString& text) {
-            db.exec("INSERT INTO t (v) VALUES (?)", {text});
+            db.write("INSERT INTO t (v) VALUES (?)", {text});
             expected << text;
             used += text.toUtf8().size();
         };
@@ -394,7 +396,7 @@ private Q_SLOTS:
         add(QStringLiteral("starts on a border"));
         add(varied(3 * chunk + 7, 3)); // larger than a chunk
         add(QStringLiteral("after"));
-        db.exec("INSERT INTO t (v) VALUES (NULL), ('')");
+        db.write("INSERT INTO t (v) VALUES (NULL), ('')");
         expected << QVariant(QMetaType::fromType<QString>()) << QString("");
         Database::Rows rows;
         QList<qint64> ids;
@@ -421,12 +423,12 @@ private Q_SLOTS:
     // hold them, each found again in its row and column.
     void manyRowsOfSeveralColumns() {
         const Database db = Database::open(m_good);
-        db.exec("CREATE TABLE t (n INTEGER PRIMARY KEY, a TEXT, b REAL)");
+        db.write("CREATE TABLE t (n INTEGER PRIMARY KEY, a TEXT, b REAL)");
         constexpr int Count = 20000;
-        db.exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < ?) "
-                "INSERT INTO t SELECT i, CASE WHEN i % 7 = 0 THEN NULL ELSE printf('%.*c|%d', "
-                "1 + i % 300, 'x', i) END, i / 4.0 FROM c",
-                {Count});
+        db.write("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < ?) "
+                 "INSERT INTO t SELECT i, CASE WHEN i % 7 = 0 THEN NULL ELSE printf('%.*c|%d', "
+                 "1 + i % 300, 'x', i) END, i / 4.0 FROM c",
+                 {Count});
         Database::Rows rows;
         QCOMPARE(db.readRows("SELECT n, a, b FROM t ORDER BY n DESC", {}, rows),
                  (QStringList{"n", "a", "b"}));
@@ -451,10 +453,10 @@ private Q_SLOTS:
         QSKIP("the sanitizer's allocator keeps no count of mapped blocks");
 #endif
         const Database db = Database::open(m_good);
-        db.exec("CREATE TABLE t (v TEXT)");
+        db.write("CREATE TABLE t (v TEXT)");
         // 40 MB: more than the largest block the allocator ever takes from its heap (32 MiB).
-        db.exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 20000) "
-                "INSERT INTO t SELECT hex(zeroblob(1000)) FROM c");
+        db.write("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 20000) "
+                 "INSERT INTO t SELECT hex(zeroblob(1000)) FROM c");
         const qint64 before = qint64(mallinfo2().hblkhd);
         Database::Rows rows;
         db.readRows("SELECT v FROM t", {}, rows);

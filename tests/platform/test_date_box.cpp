@@ -133,7 +133,7 @@ private Q_SLOTS:
     void init() {
         TestSupport::freshProgram();
         m_path = Fixtures::newDatabase(TestSupport::newFolder() + "/logs.mdb");
-        Database::open(m_path).exec(
+        Database::open(m_path).write(
             "INSERT INTO Vellagons (Client, [Beginning Time], [Ending Time]) VALUES "
             "('Adams, Al', '2005-08-24 10:05:00', '2005-08-24 11:35:00'), "
             "('Baker, Bo', '2005-08-25 09:00:00', NULL)");

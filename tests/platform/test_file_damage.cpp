@@ -74,9 +74,9 @@ private Q_SLOTS:
         QVERIFY(errors.last().at(1).toString().startsWith(damagedPrefix(path)));
         control->CancelUpdate();
         Database db = Database::open(path);
-        QVERIFY(failure([&] { db.exec("DELETE FROM Projects"); }).startsWith(damagedPrefix(path)));
+        QVERIFY(failure([&] { db.write("DELETE FROM Projects"); }).startsWith(damagedPrefix(path)));
         QVERIFY(failure([&] {
-                    db.transaction([&] { db.exec("INSERT INTO Rates (Rates) VALUES ('9')"); });
+                    db.transaction([&] { db.write("INSERT INTO Rates (Rates) VALUES ('9')"); });
                 }).startsWith(damagedPrefix(path)));
 
         // Opened afresh it is refused at once while it is the same file; a backup copy put in
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(digest(path), before);
         QVERIFY(QFile::remove(path));
         QVERIFY(QFile::copy(m_large, path));
-        Database::open(path).exec("DELETE FROM Projects");
+        Database::open(path).write("DELETE FROM Projects");
     }
 
     // A file attached to another's connection, to be read there, is judged on its own: damage
@@ -109,8 +109,8 @@ private Q_SLOTS:
                                        "of it instead; Vellagon does not write into a damaged "
                                        "file.");
         QVERIFY(
-            failure([&] { window.exec("DELETE FROM Projects"); }).startsWith(damagedPrefix(path)));
-        QCOMPARE(failure([&] { own.exec("DELETE FROM Projects"); }), "(no failure)");
+            failure([&] { window.write("DELETE FROM Projects"); }).startsWith(damagedPrefix(path)));
+        QCOMPARE(failure([&] { own.write("DELETE FROM Projects"); }), "(no failure)");
     }
 
     void smallFilesAreCheckedWholeAtOpen() {
@@ -136,7 +136,7 @@ private Q_SLOTS:
                  qPrintable(message));
         other.write("COMMIT;\n.quit\n");
         QVERIFY(other.waitForFinished(10000));
-        Database::open(path).exec("DELETE FROM Projects");
+        Database::open(path).write("DELETE FROM Projects");
     }
 };
 

@@ -26,9 +26,9 @@ class TestJetSql : public QObject {
         QStringList names;
         for (const QString& name : row.keys())
             names << '[' + name + ']';
-        m_db.exec(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                      .arg(table, names.join(", "), QStringList(row.size(), "?").join(',')),
-                  row.values());
+        m_db.write(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                       .arg(table, names.join(", "), QStringList(row.size(), "?").join(',')),
+                   row.values());
     }
 
     // One column of every row that the Jet statement returns, as text.
@@ -45,8 +45,8 @@ class TestJetSql : public QObject {
     // The values of the first row that the Jet statement returns, run on one log, as text
     // ("<null>" for Null).
     QStringList row(const QString& jetSql, const QVariantList& params = {}) {
-        m_db.exec("INSERT INTO Vellagons (Client, Rate, [Beginning Time], Duration, Fee) "
-                  "VALUES ('2005-13-05 00:00:00', '100', '2005-01-05 14:30:00', 1.5, 150)");
+        m_db.write("INSERT INTO Vellagons (Client, Rate, [Beginning Time], Duration, Fee) "
+                   "VALUES ('2005-13-05 00:00:00', '100', '2005-01-05 14:30:00', 1.5, 150)");
         QSqlQuery query = Fixtures::execJet(m_db, jetSql, params);
         QStringList values;
         if (query.next())
@@ -246,7 +246,7 @@ private Q_SLOTS:
         const QString path = TestSupport::newFolder() + "/new.mdb";
         Database created = Database::create(path);
         QCOMPARE(created.scalar("SELECT jet_plus('a', 1)"), "a1");
-        created.exec("CREATE TABLE t (x)");
+        created.write("CREATE TABLE t (x)");
         created.close();
         QCOMPARE(Database::open(path).scalar("SELECT CStr(NULL) IS NULL"), 1);
     }

@@ -44,13 +44,13 @@ class TestLogReport : public QObject {
         m_db.transaction([&] {
             int minute = 0;
             for (const Log& log : logs)
-                m_db.exec("INSERT INTO Vellagons (Client, Project, Employee, Rate, Vellagon, [Log "
-                          "Summary], [Beginning Time], [Ending Time], Duration, Fee) VALUES (?, "
-                          "'MARKETING', 'Doe, Jane', '150', ?, 'Legal research', ?, "
-                          "'2005-08-24 23:00:00', ?, 0)",
-                          {log.client, log.notes,
-                           QStringLiteral("2005-08-24 10:%1:00").arg(minute++, 2, 10, QChar('0')),
-                           log.duration});
+                m_db.write("INSERT INTO Vellagons (Client, Project, Employee, Rate, Vellagon, [Log "
+                           "Summary], [Beginning Time], [Ending Time], Duration, Fee) VALUES (?, "
+                           "'MARKETING', 'Doe, Jane', '150', ?, 'Legal research', ?, "
+                           "'2005-08-24 23:00:00', ?, 0)",
+                           {log.client, log.notes,
+                            QStringLiteral("2005-08-24 10:%1:00").arg(minute++, 2, 10, QChar('0')),
+                            log.duration});
         });
     }
 
@@ -100,8 +100,8 @@ private Q_SLOTS:
 
     // The log whose ending is half past midnight shows its AM.
     void aTimeIsShownWhole() {
-        m_db.exec("INSERT INTO Vellagons (Client, [Beginning Time], [Ending Time], Duration) "
-                  "VALUES ('Smith, John', '2026-11-18 00:30:00', '2026-12-31 12:30:00', 0.1)");
+        m_db.write("INSERT INTO Vellagons (Client, [Beginning Time], [Ending Time], Duration) "
+                   "VALUES ('Smith, John', '2026-11-18 00:30:00', '2026-12-31 12:30:00', 0.1)");
         DataReport1 report;
         const ReportPage& page = laidOut(report).page(0);
         QCOMPARE(page.textsOf("Text7").value(0).text(), "11/18/2026 12:30:00 AM");
@@ -182,10 +182,11 @@ private Q_SLOTS:
     // inside its field and the sheet, up to the widest the file holds: a rate of ten
     // characters, durations up to the largest total the money type holds.
     void everyFigureStandsWhole() {
-        m_db.exec("INSERT INTO Vellagons (Client, Rate, [Beginning Time], [Ending Time], Duration) "
-                  "VALUES ('Smith, John', '9999999999', '2026-12-28 22:58:58', "
-                  "'2026-12-31 12:30:00', 9.2e14), ('Smith, John', '0', '2026-11-18 00:30:00', "
-                  "'2026-11-18 00:30:00', 0)");
+        m_db.write(
+            "INSERT INTO Vellagons (Client, Rate, [Beginning Time], [Ending Time], Duration) "
+            "VALUES ('Smith, John', '9999999999', '2026-12-28 22:58:58', "
+            "'2026-12-31 12:30:00', 9.2e14), ('Smith, John', '0', '2026-11-18 00:30:00', "
+            "'2026-11-18 00:30:00', 0)");
         DataReport1 report;
         ReportRecorder recorder;
         report.setDataSource(std::make_shared<SqlRecordSource>(m_db, AllLogs));
@@ -211,7 +212,7 @@ private Q_SLOTS:
             const QString fault = WholeFigures::inReport(logs, control, lines);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
-        m_db.exec("UPDATE Vellagons SET Duration = 461168601842738.75");
+        m_db.write("UPDATE Vellagons SET Duration = 461168601842738.75");
         report.setDataSource(std::make_shared<SqlRecordSource>(m_db, AllLogs));
         report.show();
         const QString fault = WholeFigures::inReport(recorder.shown().last(), "Function1",

@@ -71,19 +71,20 @@ void addLogs(const Database& db, int logs = Logs, quint32 seed = 20260315) {
         for (int i = 0; i < logs; ++i) {
             const int tenths = 1 + random.bounded(80);
             const QDateTime ends = begins.addSecs(tenths * 360);
-            db.exec("INSERT INTO Vellagons (Client, Project, Employee, Rate, Vellagon, [Log "
-                    "Summary], [Beginning Time], [Ending Time], Duration, Fee) VALUES (?, ?, ?, "
-                    "?, ?, ?, ?, ?, ?, ?)",
-                    {i % 2 ? QStringLiteral("Smith, John") : QStringLiteral("Client %1").arg(i % 9),
-                     i % 5 ? QStringLiteral("MARKETING") : QStringLiteral("Appeal of the county"),
-                     QStringLiteral("Doe, Jane"), QString::number(100 + 25 * (i % 4)),
-                     notesOf(i, random),
-                     i % 7 ? QStringLiteral("Research")
-                           : QStringLiteral("Court appearance re: "
-                                            "the hearing of the "
-                                            "motion to dismiss"),
-                     begins.toString("yyyy-MM-dd HH:mm:ss"), ends.toString("yyyy-MM-dd HH:mm:ss"),
-                     tenths / 10.0, tenths * (100 + 25 * (i % 4)) / 10.0});
+            db.write(
+                "INSERT INTO Vellagons (Client, Project, Employee, Rate, Vellagon, [Log "
+                "Summary], [Beginning Time], [Ending Time], Duration, Fee) VALUES (?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?)",
+                {i % 2 ? QStringLiteral("Smith, John") : QStringLiteral("Client %1").arg(i % 9),
+                 i % 5 ? QStringLiteral("MARKETING") : QStringLiteral("Appeal of the county"),
+                 QStringLiteral("Doe, Jane"), QString::number(100 + 25 * (i % 4)),
+                 notesOf(i, random),
+                 i % 7 ? QStringLiteral("Research")
+                       : QStringLiteral("Court appearance re: "
+                                        "the hearing of the "
+                                        "motion to dismiss"),
+                 begins.toString("yyyy-MM-dd HH:mm:ss"), ends.toString("yyyy-MM-dd HH:mm:ss"),
+                 tenths / 10.0, tenths * (100 + 25 * (i % 4)) / 10.0});
             begins = ends.addSecs(600 + 3600 * random.bounded(20));
         }
     });

@@ -175,13 +175,13 @@ QString practiceFile(const QString& path, int logs) {
     const Database db = Database::open(path);
     db.transaction([&] {
         for (int i = 0; i < logs; ++i)
-            db.exec(QStringLiteral("INSERT INTO Vellagons (Client, Vellagon, [Beginning Time]) "
-                                   "VALUES (?, ?, '2024-01-02 09:00:00')"),
-                    {QStringLiteral("Client %1").arg(i % 7),
-                     QString(2000, QChar(u'a' + i % 26)) + QString::number(i)});
-        db.exec(QStringLiteral("INSERT INTO [Active Clients] ([Client Last Name], "
-                               "[Client First Name]) VALUES ('Zeller', 'Ann'), ('Abbot', 'Ben')"));
-        db.exec(QStringLiteral("DELETE FROM Vellagons WHERE [Indexing Field] % 2 = 0"));
+            db.write(QStringLiteral("INSERT INTO Vellagons (Client, Vellagon, [Beginning Time]) "
+                                    "VALUES (?, ?, '2024-01-02 09:00:00')"),
+                     {QStringLiteral("Client %1").arg(i % 7),
+                      QString(2000, QChar(u'a' + i % 26)) + QString::number(i)});
+        db.write(QStringLiteral("INSERT INTO [Active Clients] ([Client Last Name], "
+                                "[Client First Name]) VALUES ('Zeller', 'Ann'), ('Abbot', 'Ben')"));
+        db.write(QStringLiteral("DELETE FROM Vellagons WHERE [Indexing Field] % 2 = 0"));
     });
     return path;
 }
@@ -235,15 +235,15 @@ QString toDoPractice(const QString& path, int clients, int items) {
     const Database db = Database::open(path);
     db.transaction([&] {
         for (int i = 1; i <= clients; ++i)
-            db.exec(QStringLiteral("INSERT INTO [Active Clients] ([Client Last Name], "
-                                   "[Client First Name]) VALUES (?, ?)"),
-                    {QStringLiteral("Client %1").arg(i, 4, 10, QLatin1Char('0')),
-                     QStringLiteral("Ann")});
+            db.write(QStringLiteral("INSERT INTO [Active Clients] ([Client Last Name], "
+                                    "[Client First Name]) VALUES (?, ?)"),
+                     {QStringLiteral("Client %1").arg(i, 4, 10, QLatin1Char('0')),
+                      QStringLiteral("Ann")});
         for (int i = 0; i < items; ++i) {
             const bool project = i % 3 == 2 || clients == 0;
             const QString client =
                 QStringLiteral("Client %1").arg(i % qMax(clients, 1) + 1, 4, 10, QLatin1Char('0'));
-            db.exec(
+            db.write(
                 QStringLiteral("INSERT INTO [Things To Do] ([ThingToDo], [TTD Client First "
                                "Name], [TTD Client Last Name], [TTD Project], [TTD Priority], "
                                "[Thing To Do Start Date], [Thing To Do Deadline]) "

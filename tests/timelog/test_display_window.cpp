@@ -314,8 +314,8 @@ private Q_SLOTS:
         QTextCursor(&source).insertText("Before the picture ");
         source.addResource(QTextDocument::ImageResource, QUrl("pic"), image);
         QTextCursor(&source).insertImage("pic");
-        Database::open(m_path).exec("UPDATE Vellagons SET VellaGraphic = ?",
-                                    {RichText::toStoredHtml(source)});
+        Database::open(m_path).write("UPDATE Vellagons SET VellaGraphic = ?",
+                                     {RichText::toStoredHtml(source)});
         auto w = open();
         w->mnuGraphics_Click();
         QVERIFY(w->RichTextBox1->isVisible() && !w->RichTextBox2->isVisible());

@@ -42,15 +42,13 @@ qint64 addLog(const QString& path, const Log& log) {
     const auto value = [](const QVariant& v) {
         return v.isValid() ? v : QVariant(QMetaType::fromType<QString>());
     };
-    return Database::open(path)
-        .exec("INSERT INTO Vellagons (Client, Project, Employee, Rate, Vellagon, VellaGraphic, "
-              "[Log Summary], [Beginning Time], [Ending Time], Duration, Fee) VALUES "
-              "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {value(log.client), value(log.project), value(log.employee), value(log.rate),
-               value(log.notes), value(log.graphic), value(log.summary), value(log.beginning),
-               value(log.ending), value(log.duration), value(log.fee)})
-        .lastInsertId()
-        .toLongLong();
+    return Database::open(path).insertRow(
+        "INSERT INTO Vellagons (Client, Project, Employee, Rate, Vellagon, VellaGraphic, "
+        "[Log Summary], [Beginning Time], [Ending Time], Duration, Fee) VALUES "
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {value(log.client), value(log.project), value(log.employee), value(log.rate),
+         value(log.notes), value(log.graphic), value(log.summary), value(log.beginning),
+         value(log.ending), value(log.duration), value(log.fee)});
 }
 
 void addClient(const QString& path, const QString& last, const QString& first,
@@ -63,9 +61,9 @@ void addClient(const QString& path, const QString& last, const QString& first,
         marks << "?";
         values << it.value();
     }
-    Database::open(path).exec(QString("INSERT INTO [Active Clients] (%1) VALUES (%2)")
-                                  .arg(names.join(", "), marks.join(", ")),
-                              values);
+    Database::open(path).write(QString("INSERT INTO [Active Clients] (%1) VALUES (%2)")
+                                   .arg(names.join(", "), marks.join(", ")),
+                               values);
 }
 
 QList<QVariantList> rows(const QString& path, const QString& sql) {

@@ -99,7 +99,7 @@ private Q_SLOTS:
 
     void exportWithoutClientsSaysSoAndStillMakesTheFile() {
         ScriptedDialogs dialogs;
-        Database::open(m_own).exec("DELETE FROM [Active Clients]");
+        Database::open(m_own).write("DELETE FROM [Active Clients]");
         const QString target = m_folder + "/clients.mdb";
         dialogs.answerFile(target);
         m_display->mnuExportActiveClients->trigger();

@@ -90,7 +90,7 @@ private Q_SLOTS:
         addLog(m_own,
                {"Abel, Ann", {}, {}, {}, "", {}, "Letter", "2025-01-02 14:00:00", {}, {}, 0.0});
         TransferTest::addClient(m_own, "Abel", "Ann", {{"Active Client City", "Springfield"}});
-        Database::open(m_own).exec("INSERT INTO Invoices ([Invoice Header]) VALUES ('Our firm')");
+        Database::open(m_own).write("INSERT INTO Invoices ([Invoice Header]) VALUES ('Our firm')");
     }
     void cleanup() {
         FileOps::setRenameFault(nullptr);
@@ -282,7 +282,7 @@ private Q_SLOTS:
         dialogs.clear();
         dialogs.answerFile(source);
         for (int i = 0; i < 40; ++i)
-            Database::open(source).exec("UPDATE Vellagons SET Vellagon = ?", {QString(8000, 'x')});
+            Database::open(source).write("UPDATE Vellagons SET Vellagon = ?", {QString(8000, 'x')});
         {
             FullDisk full(QFileInfo(m_own).size() + 4096);
             display->runPrologue();
@@ -328,8 +328,8 @@ private Q_SLOTS:
         times.append(QPair<QString, QString>("2025-10-26 02:30:00", "junk"));
         const Database db = Database::open(source);
         for (const auto& [beginning, ending] : times)
-            db.exec("INSERT INTO Vellagons ([Beginning Time], [Ending Time]) VALUES (?, ?)",
-                    {beginning, ending});
+            db.write("INSERT INTO Vellagons ([Beginning Time], [Ending Time]) VALUES (?, ?)",
+                     {beginning, ending});
         const Database own = Database::open(m_own);
         const qint64 last = own.scalar("SELECT max(rowid) FROM Vellagons").toLongLong();
         QCOMPARE(LogTransfer::importLogs(Database::openReadOnly(source), own), times.size());

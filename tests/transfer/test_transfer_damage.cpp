@@ -169,7 +169,7 @@ private Q_SLOTS:
         // The other file is refused from now on when damaged, and takes writes when not.
         if (QFile::exists(chosen)) {
             const QString refused = failure(
-                [&] { Database::open(chosen).exec("INSERT INTO Rates (Rates) VALUES ('9')"); });
+                [&] { Database::open(chosen).write("INSERT INTO Rates (Rates) VALUES ('9')"); });
             if (damaged.contains(chosen))
                 QVERIFY2(refused.startsWith(QString("The file \"%1\" is damaged").arg(chosen)),
                          qPrintable(refused));

@@ -51,9 +51,10 @@ public:
     QString connectionName() const;
     sqlite3* handle() const;
 
-    // Runs one statement with bound parameters ('?' placeholders, in order). A text bound to a
-    // write (INSERT, UPDATE, DELETE) loses its NUL characters, as the quoting of a text in a
-    // statement drops them: what is stored is what a search for it finds.
+    // Runs one statement that reads, with bound parameters ('?' placeholders, in order),
+    // through the Qt layer: for a reader that needs the fields of its rows as a QSqlRecord (a
+    // data control's record). Other reads go through readRows, readRow or scalar; every write
+    // goes through write.
     QSqlQuery exec(const QString& sql, const QVariantList& params = {}) const;
     // A value as a write stores it: a text without its NUL characters.
     static QVariant asWritten(const QVariant& value);
@@ -146,10 +147,12 @@ public:
     QStringList readRows(const QString& sql, const QVariantList& params, Rows& rows,
                          QList<qint64>* ids = nullptr) const;
 
-    // Runs a write (INSERT, UPDATE, DELETE) through the engine's own calls: a program that
-    // writes a thousand rows would spend most of its time in the Qt layer otherwise. Its
-    // parameters are bound as exec binds them (a null text is NULL, bytes are bytes, texts lose
-    // their NUL characters). Returns how many rows it changed.
+    // Runs a write (INSERT, UPDATE, DELETE, or a change of the tables) through the engine's own
+    // calls: a program that writes a thousand rows would spend most of its time in the Qt
+    // layer otherwise. Its parameters are bound as the Qt layer binds them (a null text is
+    // NULL, bytes are bytes), and a text loses its NUL characters, as the quoting of a text in
+    // a statement drops them: what is stored is what a search for it finds. Returns how many
+    // rows it changed.
     qint64 write(const QString& sql, const QVariantList& params = {}) const;
     // Runs an INSERT as write does and returns the new row's id.
     qint64 insertRow(const QString& sql, const QVariantList& params) const;

@@ -87,8 +87,6 @@ struct Database::Connection {
     std::optional<FileOps::FileId> identity; // the file opened
     QSqlDatabase db;
     int savepointDepth = 0;
-    // Prepared writes, reused: a program that appends thousands of rows prepares each text once.
-    QHash<QString, QSqlQuery> preparedWrites;
     // Why the file is damaged, once the engine met damage in it ("" while it is whole).
     QString damage;
     // The other files attached for reading (Attachment), by schema name.
@@ -109,7 +107,6 @@ struct Database::Connection {
     DatabaseEngine::ChangeJournal journal;
 
     ~Connection() {
-        preparedWrites.clear();
         sqlite3_finalize(readMark);
         for (sqlite3_stmt* statement : std::as_const(statements))
             sqlite3_finalize(statement);

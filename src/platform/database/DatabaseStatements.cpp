@@ -7,15 +7,6 @@
 
 using namespace DatabaseEngine;
 
-namespace {
-bool isWrite(const QString& sql) {
-    const QStringView head = QStringView(sql).trimmed();
-    return head.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) ||
-           head.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) ||
-           head.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
-}
-} // namespace
-
 QVariant Database::asWritten(const QVariant& value) {
     if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0)))
         return QString(value.toString()).remove(QChar(0));
@@ -35,18 +26,12 @@ QString Database::holds(const QString& column, const QVariant& value, QVariantLi
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params) const {
     if (!m_conn)
         fail(QStringLiteral("No database is open."), AppError::EngineError);
-    const bool cacheable = isWrite(sql);
-    QSqlQuery query = cacheable ? m_conn->preparedWrites.value(sql) : QSqlQuery();
-    if (query.lastQuery() != sql) {
-        query = QSqlQuery(m_conn->db);
-        query.setForwardOnly(true);
-        if (!query.prepare(sql))
-            m_conn->fail(query.lastError());
-        if (cacheable)
-            m_conn->preparedWrites.insert(sql, query);
-    }
+    QSqlQuery query(m_conn->db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        m_conn->fail(query.lastError());
     for (int i = 0; i < params.size(); ++i)
-        query.bindValue(i, cacheable ? asWritten(params.at(i)) : params.at(i));
+        query.bindValue(i, params.at(i));
     if (!query.exec())
         m_conn->fail(query.lastError());
     return query;
