@@ -1,6 +1,7 @@
 #include "ReportDocument.h"
 
 #include "ReportData.h"
+#include "ReportText.h"
 #include "TextFit.h"
 #include "platform/base/AppError.h"
 #include "platform/money/Currency.h"
@@ -19,10 +20,6 @@
 
 namespace {
 
-// Pages are measured on a PDF device of this resolution, so that the layout is the one that a
-// printer or a PDF file shows.
-constexpr int MetricsResolution = 1200;
-constexpr double PixelsPerTwip = MetricsResolution / 1440.0;
 constexpr double Epsilon = 0.01;
 constexpr int InvalidUse = 5;
 // The count keeps where a page begins about once in this many pages (where no block is split
@@ -31,44 +28,8 @@ constexpr int PagesPerMark = 16;
 // Pages laid out whole that are kept: the one shown and those next to it.
 constexpr int KeptPages = 4;
 
-// Calls fn with each paragraph of a text: CR LF, CR and LF each end one.
-template <typename Fn>
-void forEachParagraph(QStringView text, Fn fn) {
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        if (!fn(text.mid(start, i - start)))
-            return;
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    fn(text.mid(start));
-}
-
-QStringList paragraphsOf(const QString& text) {
-    QStringList result;
-    forEachParagraph(text, [&](QStringView paragraph) {
-        result << paragraph.toString();
-        return true;
-    });
-    return result;
-}
-
 bool hasLineBreak(QStringView text) {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
-}
-
-QString fontKey(const ReportFont& f) {
-    return QStringLiteral("%1|%2|%3%4%5")
-        .arg(f.name)
-        .arg(f.size)
-        .arg(int(f.bold))
-        .arg(int(f.italic))
-        .arg(int(f.underline));
 }
 
 // A value shown by a bound field: through its format, else as the value converts to text.
@@ -100,25 +61,6 @@ bool showsOnOneLine(const QVariant& value) {
     }
 }
 
-// The lines of a wrap, kept (a page laid out) or only counted (the count of the pages).
-struct KeptLines {
-    QStringList& lines;
-    int size() const { return int(lines.size()); }
-    void add(QStringView line) { lines << line.toString(); }
-};
-
-struct CountedLines {
-    int count = 0;
-    int size() const { return count; }
-    void add(QStringView) { ++count; }
-};
-
-// A piece of a word broken between its characters.
-struct Piece {
-    qsizetype start;
-    qsizetype length;
-};
-
 } // namespace
 
 QList<PlacedText> ReportPage::textsOf(const QString& control) const {
@@ -131,17 +73,7 @@ QList<PlacedText> ReportPage::textsOf(const QString& control) const {
 
 class ReportDocument::Engine {
 public:
-    struct Metrics {
-        ReportFont spec;
-        QFont font;
-        QFontMetricsF metrics;
-        double lineHeight; // twips
-        double maxWidth;   // pixels: of the widest character
-        mutable QHash<QString, double> widths;
-        mutable std::vector<double> latinWidths;
-        // Words broken between their characters, by the width they were broken into.
-        mutable std::map<std::pair<double, QString>, std::vector<Piece>> broken;
-    };
+    using Metrics = ReportText::Metrics;
 
     // A text's height: from the control's top to the foot of its last line.
     static double heightOf(double top, qsizetype lines, double lineHeight) {
@@ -208,9 +140,7 @@ public:
     };
 
     Engine(const ReportLayout& l, std::shared_ptr<const ReportRecordSource> source)
-        : layout(l), data(std::move(source)), device(&buffer) {
-        buffer.open(QIODevice::WriteOnly);
-        device.setResolution(MetricsResolution);
+        : layout(l), data(std::move(source)) {
         rows = data ? data->rowCount() : 0;
         // Totals shown at the end are added up as the count goes through the records; one
         // shown earlier is added up before any page.
@@ -234,29 +164,6 @@ public:
         marks.push_back({0, 0, false});
     }
 
-    const Metrics& metricsOf(const ReportFont& f) const {
-        const QString key = fontKey(f);
-        auto it = fonts.find(key);
-        if (it == fonts.end()) {
-            QFont font(f.name);
-            font.setPointSizeF(f.size);
-            font.setBold(f.bold);
-            font.setItalic(f.italic);
-            font.setUnderline(f.underline);
-            QFontMetricsF metrics(font, const_cast<QPdfWriter*>(&device));
-            auto m = std::make_unique<Metrics>(Metrics{f,
-                                                       font,
-                                                       metrics,
-                                                       metrics.lineSpacing() / PixelsPerTwip,
-                                                       metrics.maxWidth(),
-                                                       {},
-                                                       std::vector<double>(0x300, -1.0),
-                                                       {}});
-            it = fonts.emplace(key, std::move(m)).first;
-        }
-        return *it->second;
-    }
-
     static QString totalText(const ReportControl& c, const Currency& total) {
         const QVariant sum = QVariant::fromValue(total);
         return c.format.isEmpty() ? VbFormat::cstr(sum) : VbFormat::format(sum, c.format);
@@ -274,7 +181,7 @@ public:
         for (const ReportControl& c : section.controls()) {
             ControlInfo ci;
             ci.control = &c;
-            ci.metrics = &metricsOf(c.font);
+            ci.metrics = &measure.metricsOf(c.font);
             if (c.kind == ReportControl::Kind::Label) {
                 ci.hasPageNumber = c.caption.contains(QLatin1String("%p"));
                 ci.hasPageTotal = c.caption.contains(QLatin1String("%P"));
@@ -332,243 +239,22 @@ public:
             totalled[k]->fixedText = totalText(*totalled[k]->control, running[k]);
     }
 
-    // ---- measuring and wrapping
-
-    // The width of a text in device pixels. Words and values recur (the same words in the
-    // notes, the same client in many logs), so each is measured once per font.
-    double advance(const Metrics& m, QStringView text) const {
-        const QString key = text.toString();
-        auto it = m.widths.constFind(key);
-        if (it != m.widths.constEnd())
-            return *it;
-        if (m.widths.size() > 20000)
-            m.widths.clear();
-        const double width = m.metrics.horizontalAdvance(key);
-        m.widths.insert(key, width);
-        return width;
-    }
-
-    // The width of a word for wrapping: Latin text adds up the widths of its letters (kerning
-    // only narrows a word, so the line never comes out wider than measured); other scripts
-    // are measured whole.
-    double wordWidth(const Metrics& m, QStringView word) const {
-        double sum = 0;
-        for (const QChar c : word) {
-            const char16_t u = c.unicode();
-            if (u >= m.latinWidths.size())
-                return advance(m, word);
-            double& w = m.latinWidths[u];
-            if (w < 0)
-                w = m.metrics.horizontalAdvance(c);
-            sum += w;
-        }
-        return sum;
-    }
-
-    // The word of a paragraph that begins at pos, up to the next blank or the paragraph's end
-    // (its end goes to `end`), and its width as wordWidth gives it, in one pass.
-    double nextWord(const Metrics& m, QStringView paragraph, qsizetype pos, qsizetype& end) const {
-        const qsizetype n = paragraph.size();
-        const QChar* text = paragraph.data();
-        double sum = 0;
-        for (end = pos; end < n; ++end) {
-            const char16_t u = text[end].unicode();
-            if (u == u' ')
-                return sum;
-            if (u >= m.latinWidths.size()) {
-                while (end < n && text[end] != QLatin1Char(' '))
-                    ++end;
-                return advance(m, paragraph.mid(pos, end - pos));
-            }
-            double& w = m.latinWidths[u];
-            if (w < 0)
-                w = m.metrics.horizontalAdvance(QChar(u));
-            sum += w;
-        }
-        return sum;
-    }
-
-    // Qt's line breaker, for a word wider than the line: it is broken anywhere. Such a word
-    // (an address, a long number) is broken again each time its record is counted or shown,
-    // so its pieces are kept.
-    const std::vector<Piece>& breakAnywhere(QStringView word, const Metrics& m,
-                                            double widthPx) const {
-        std::pair<double, QString> key{widthPx, word.toString()};
-        if (const auto it = m.broken.find(key); it != m.broken.end())
-            return it->second;
-        if (m.broken.size() >= 1000)
-            m.broken.clear();
-        std::vector<Piece>& pieces = m.broken[key];
-        QTextLayout layout(key.second, m.font, const_cast<QPdfWriter*>(&device));
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(widthPx);
-            pieces.push_back({line.textStart(), line.textLength()});
-        }
-        layout.endLayout();
-        return pieces;
-    }
-
-    // Word wrap of one paragraph at its blanks: a line ends before the word that would cross
-    // the width, and the blank at the break is dropped. A line is a stretch of the paragraph,
-    // its words apart by the blanks between them; the count takes its lines without their
-    // text.
-    template <typename Lines>
-    void wrapParagraph(QStringView paragraph, const Metrics& m, double widthPx, int maxLines,
-                       Lines& lines) const {
-        const double space = wordWidth(m, u" ");
-        qsizetype lineStart = 0;
-        qsizetype lineEnd = 0;
-        double lineWidth = 0;
-        bool started = false; // the line holds a word (or the paragraph's leading blanks)
-        bool afterBreak = false;
-        const qsizetype n = paragraph.size();
-        for (qsizetype pos = 0; pos <= n;) {
-            qsizetype end = pos;
-            const double width = nextWord(m, paragraph, pos, end);
-            const qsizetype wordStart = pos;
-            const QStringView word = paragraph.mid(pos, end - pos);
-            pos = end + 1;
-            if (word.isEmpty() && afterBreak)
-                continue;
-            const double w = word.isEmpty() ? 0.0 : width;
-            if (started && lineWidth + space + w > widthPx) {
-                lines.add(paragraph.mid(lineStart, lineEnd - lineStart));
-                if (lines.size() >= maxLines)
-                    return;
-                lineStart = lineEnd = 0;
-                lineWidth = 0;
-                started = false;
-                afterBreak = true;
-                if (word.isEmpty())
-                    continue;
-            }
-            afterBreak = false;
-            if (w > widthPx) {
-                // Only on a line of its own: a word wider than the line ended the line before.
-                const std::vector<Piece>& pieces = breakAnywhere(word, m, widthPx);
-                const Piece& last = pieces.back();
-                lineStart = wordStart + last.start;
-                lineEnd = lineStart + last.length;
-                lineWidth = wordWidth(m, paragraph.mid(lineStart, last.length));
-                for (size_t i = 0; i + 1 < pieces.size(); ++i) {
-                    lines.add(word.mid(pieces[i].start, pieces[i].length));
-                    if (lines.size() >= maxLines)
-                        return;
-                }
-            } else if (!started) {
-                lineStart = wordStart;
-                lineEnd = end;
-                lineWidth = w;
-            } else {
-                lineEnd = end;
-                lineWidth += space + w;
-            }
-            started = true;
-        }
-        lines.add(paragraph.mid(lineStart, lineEnd - lineStart));
-    }
-
-    template <typename Lines>
-    void wrapInto(QStringView text, const Metrics& m, double widthTwips, int maxLines,
-                  Lines& lines) const {
-        if (text.isEmpty())
-            return;
-        const double widthPx = widthTwips * PixelsPerTwip;
-        forEachParagraph(text, [&](QStringView paragraph) {
-            if (lines.size() >= maxLines)
-                return false;
-            wrapParagraph(paragraph, m, widthPx, maxLines, lines);
-            return true;
-        });
-    }
-
-    QStringList wrap(const QString& text, const Metrics& m, double widthTwips, int maxLines) const {
-        QStringList lines;
-        KeptLines kept{lines};
-        wrapInto(text, m, widthTwips, maxLines, kept);
-        return lines;
-    }
-
-    QList<double> lineStarts(const QStringList& lines, const Metrics& m, const ReportControl& c,
-                             double left) const {
-        QList<double> xs;
-        xs.reserve(lines.size());
-        for (const QString& line : lines) {
-            if (c.alignment == Qt::AlignLeft) {
-                xs << left;
-                continue;
-            }
-            const double w = advance(m, line) / PixelsPerTwip;
-            xs << (c.alignment == Qt::AlignRight ? left + c.width - w : left + (c.width - w) / 2);
-        }
-        return xs;
-    }
-
-    // The metrics in which lines stand whole within a width: the font's own, or a smaller size
-    // of it when the widest line does not fit.
-    const Metrics& fitted(const Metrics& m, const QStringList& lines, double widthTwips) const {
-        const double widthPx = widthTwips * PixelsPerTwip;
-        qsizetype widest = -1;
-        double most = 0;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const double w = advance(m, lines[i]);
-            if (w > most) {
-                most = w;
-                widest = i;
-            }
-        }
-        if (widest < 0 || most <= widthPx)
-            return m;
-        ReportFont smaller = m.spec;
-        smaller.size =
-            TextFit::pointSize(m.font, const_cast<QPdfWriter*>(&device), lines[widest], widthPx);
-        return metricsOf(smaller);
-    }
-
-    // How far below a control's top the first line of a fitted text stands: a text shown
-    // smaller stands on the baseline of the control's own font.
-    static double fittedTop(const Metrics& own, const Metrics& shown) {
-        return (own.metrics.ascent() - shown.metrics.ascent()) / PixelsPerTwip;
-    }
-
     Shown show(const ControlInfo& ci, const QString& text, double left) const {
         const ReportControl& c = *ci.control;
         Shown shown;
         shown.metrics = ci.metrics;
         if (c.fitToWidth) {
             if (!text.isEmpty())
-                shown.lines = paragraphsOf(text);
-            shown.metrics = &fitted(*ci.metrics, shown.lines, c.width);
-            shown.top = fittedTop(*ci.metrics, *shown.metrics);
+                shown.lines = ReportText::paragraphs(text);
+            shown.metrics = &measure.fitted(*ci.metrics, shown.lines, c.width);
+            shown.top = ReportText::fittedTop(*ci.metrics, *shown.metrics);
         } else {
-            shown.metrics = &withinWidth(*ci.metrics, text, c.width);
-            shown.lines = wrap(text, *shown.metrics, c.width, maxLinesOf(c, *shown.metrics));
+            shown.metrics = &measure.withinWidth(*ci.metrics, text, c.width);
+            shown.lines =
+                measure.wrap(text, *shown.metrics, c.width, maxLinesOf(c, *shown.metrics));
         }
-        shown.starts = lineStarts(shown.lines, *shown.metrics, c, left);
+        shown.starts = measure.lineStarts(shown.lines, *shown.metrics, c, left);
         return shown;
-    }
-
-    // A wrapped text breaks between its characters at the most: in a font so large that one
-    // character is wider than the control, it is shown smaller, so that nothing is drawn over
-    // the controls beside it.
-    const Metrics& withinWidth(const Metrics& m, const QString& text, double widthTwips) const {
-        const double widthPx = widthTwips * PixelsPerTwip;
-        if (m.maxWidth <= widthPx)
-            return m;
-        QString widest;
-        double most = 0;
-        for (const QChar c : text) {
-            const double w = wordWidth(m, QStringView(&c, 1));
-            if (w > most) {
-                most = w;
-                widest = c;
-            }
-        }
-        return most <= widthPx ? m : fitted(m, {widest}, widthTwips);
     }
 
     int maxLinesOf(const ReportControl& c, const Metrics& m) const {
@@ -582,7 +268,7 @@ public:
     // line ends within the control. Then the count need not measure it.
     bool keepsHeightWhenFitted(const Metrics& own, double height) const {
         const auto within = [&](const Metrics& shown) {
-            return heightOf(fittedTop(own, shown), 1, shown.lineHeight) <= height;
+            return heightOf(ReportText::fittedTop(own, shown), 1, shown.lineHeight) <= height;
         };
         if (!within(own))
             return false;
@@ -596,7 +282,7 @@ public:
         for (const double points : sizes) {
             ReportFont smaller = own.spec;
             smaller.size = points;
-            if (!within(metricsOf(smaller)))
+            if (!within(measure.metricsOf(smaller)))
                 return false;
         }
         return true;
@@ -656,9 +342,9 @@ public:
                 c.height, show(ci, textOf(ci, row, page), layout.leftMargin + c.left).height());
         }
         const QString text = textOf(ci, row, page);
-        const Metrics& m = withinWidth(*ci.metrics, text, c.width);
-        CountedLines lines;
-        wrapInto(text, m, c.width, maxLinesOf(c, m), lines);
+        const Metrics& m = measure.withinWidth(*ci.metrics, text, c.width);
+        ReportText::CountedLines lines;
+        measure.wrapInto(text, m, c.width, maxLinesOf(c, m), lines);
         return std::max<double>(c.height, heightOf(0, lines.size(), m.lineHeight));
     }
 
@@ -974,9 +660,7 @@ public:
 
     ReportLayout layout;
     std::shared_ptr<const ReportRecordSource> data;
-    QBuffer buffer;
-    QPdfWriter device;
-    mutable std::map<QString, std::unique_ptr<Metrics>> fonts;
+    ReportText measure;
     int rows = 0;
     SectionInfo header, pageHeader, detail, pageFooter, footer;
     bool totalsFirst = false;
@@ -1050,9 +734,10 @@ ReportPage ReportDocument::page(int index) {
 }
 
 QStringList ReportDocument::wrap(const QString& text, const ReportFont& font, double width) const {
-    return d->wrap(text, d->metricsOf(font), width, std::numeric_limits<int>::max());
+    return d->measure.wrap(text, d->measure.metricsOf(font), width,
+                           std::numeric_limits<int>::max());
 }
 
 double ReportDocument::textWidth(const QString& text, const ReportFont& font) const {
-    return d->metricsOf(font).metrics.horizontalAdvance(text) / PixelsPerTwip;
+    return d->measure.metricsOf(font).metrics.horizontalAdvance(text) / ReportText::PixelsPerTwip;
 }
