@@ -1,6 +1,5 @@
 #include "Fixtures.h"
 #include "PrintRecorder.h"
-#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "platform/base/AppError.h"
 #include "platform/reporting/Printer.h"
@@ -85,26 +84,6 @@ private Q_SLOTS:
         printer->abort();
         QCOMPARE(Fixtures::readFile(path), QByteArray("old"));
         QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList{"old.pdf"});
-    }
-
-    void withoutPrintersThePagesGoToAPdfFileTheUserNames() {
-        ScriptedDialogs dialogs;
-        const QString path = m_folder + "/list.pdf";
-        dialogs.answerFile(path);
-        auto printer = Printer::userChoice("Vellagons", false);
-        QCOMPARE(dialogs.messages(), QStringList{"No printer is installed on this computer. The "
-                                                 "pages will be saved as a PDF file."});
-        printer->print("Smith, John");
-        printer->endDoc();
-        QCOMPARE(pdfPageCount(Fixtures::readFile(path)), 1);
-
-        dialogs.cancelFile(); // no file named: no job
-        try {
-            Printer::userChoice("Vellagons", false);
-            QFAIL("no cancel");
-        } catch (const AppError& e) {
-            QVERIFY(e.isCancel());
-        }
     }
 };
 

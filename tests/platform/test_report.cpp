@@ -557,6 +557,25 @@ private Q_SLOTS:
         QCOMPARE(recorder.jobs().size(), 1);
     }
 
+    void withoutPrintersThePagesGoToAPdfFileTheUserNames() {
+        ScriptedDialogs dialogs;
+        const QString path = TestSupport::newFolder() + "/list.pdf";
+        dialogs.answerFile(path);
+        auto printer = PrinterDialog::pdfFileInstead("Vellagons");
+        QCOMPARE(dialogs.messages(), QStringList{"No printer is installed on this computer. The "
+                                                 "pages will be saved as a PDF file."});
+        printer->print("Smith, John");
+        printer->endDoc();
+        QCOMPARE(pdfPageCount(Fixtures::readFile(path)), 1);
+
+        dialogs.cancelFile(); // no file named: no job
+        try {
+            PrinterDialog::pdfFileInstead("Vellagons");
+            QFAIL("no cancel");
+        } catch (const AppError& e) {
+            QVERIFY(e.isCancel());
+        }
+    }
     void thePreviewShowsItsFirstPageAndPagesOn() {
         ScriptedDialogs dialogs;
         Report report(testLayout());

@@ -59,7 +59,7 @@ DefaultPrinter::~DefaultPrinter() {
 }
 
 std::unique_ptr<Printer> DefaultPrinter::choose(const QString& /*documentName*/) {
-    throw AppError::cancelled();
+    qFatal("A test of logic printed without a PrintRecorder to take the job");
 }
 
 ReportRecorder::ReportRecorder() {

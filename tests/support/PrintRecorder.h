@@ -35,7 +35,8 @@ private:
 
 // While it lives (the one made last of those alive), the machine's default printer has this
 // sheet and no printer is there to choose from, whatever printers the machine has: reports are
-// laid out on that sheet, and printing asks for a PDF file unless a PrintRecorder takes the job.
+// laid out on that sheet. Only the windows ask where the pages go then (the window tests' own
+// default printer): a test of logic that prints needs a PrintRecorder.
 class DefaultPrinter : public Printer::Chooser {
 public:
     explicit DefaultPrinter(const QSizeF& paperTwips = Printer::LetterTwips);
@@ -43,7 +44,6 @@ public:
     DefaultPrinter(const DefaultPrinter&) = delete;
     DefaultPrinter& operator=(const DefaultPrinter&) = delete;
 
-    bool printersInstalled() const override { return false; }
     QSizeF defaultPaperTwips() const override { return m_paper; }
     std::unique_ptr<Printer> choose(const QString& documentName) override;
 

@@ -4,7 +4,6 @@
 #include "PrintBackends.h"
 #include "TextFit.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Dialogs.h"
 #include "platform/text/LineBreaks.h"
 
 #include <QTextDocument>
@@ -34,7 +33,10 @@ Printer::~Printer() {
 std::unique_ptr<Printer> Printer::open(const QString& documentName) {
     if (factory())
         return factory()(documentName);
-    return userChoice(documentName, g_chooser && g_chooser->printersInstalled());
+    if (!g_chooser)
+        qFatal("A print job was opened with neither a factory nor the windows' print dialog "
+               "installed");
+    return g_chooser->choose(documentName);
 }
 
 void Printer::setFactory(Factory f) {
@@ -54,26 +56,6 @@ bool Printer::samePaper(const QSizeF& a, const QSizeF& b) {
     constexpr double TwipsPerPoint = 20;
     return std::abs(a.width() - b.width()) < TwipsPerPoint &&
            std::abs(a.height() - b.height()) < TwipsPerPoint;
-}
-
-std::unique_ptr<Printer> Printer::userChoice(const QString& documentName, bool printersInstalled) {
-    if (printersInstalled && g_chooser)
-        return g_chooser->choose(documentName);
-    Dialogs::msgBox(QStringLiteral(
-        "No printer is installed on this computer. The pages will be saved as a PDF file."));
-    return pdfFile(askPdfFileName(documentName), documentName);
-}
-
-QString Printer::askPdfFileName(const QString& documentName) {
-    Dialogs::FileRequest request;
-    request.title = QStringLiteral("Save as PDF");
-    request.filter = QStringLiteral("PDF files *.pdf|*.pdf");
-    request.defaultExt = QStringLiteral(".pdf");
-    request.initialName = documentName + QStringLiteral(".pdf");
-    request.flags = Dialogs::OverwritePrompt | Dialogs::HideReadOnly;
-    request.mode = Dialogs::FileRequest::Save;
-    request.cancelError = true;
-    return Dialogs::fileDialog(request);
 }
 
 std::unique_ptr<Printer> Printer::pdfFile(const QString& path, const QString& documentName,

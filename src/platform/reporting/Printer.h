@@ -75,25 +75,23 @@ public:
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
 
-    // How print jobs are obtained. All printing code asks here; tests install a factory that
-    // returns a recording or PDF printer. Throws AppError::cancelled() when the user cancels.
+    // How print jobs are obtained. All printing code asks here: the installed factory (tests
+    // return a recording or PDF printer), else the chooser, which asks the user. Throws
+    // AppError::cancelled() when the user cancels.
     using Factory = std::function<std::unique_ptr<Printer>(const QString& documentName)>;
     static std::unique_ptr<Printer> open(const QString& documentName);
     // Installs a factory; an empty one puts the user's choice back.
     static void setFactory(Factory factory);
-    // The user's choice: the print dialog when the machine has printers, else a message and a
-    // request for the PDF file to write.
-    static std::unique_ptr<Printer> userChoice(const QString& documentName, bool printersInstalled);
 
     // The machine's printers and the print dialog: the windows' own (PrinterDialog), installed
-    // at start-up. Without one the machine counts as having no printer.
+    // at start-up. Without one the machine counts as having Letter paper.
     class Chooser {
     public:
         virtual ~Chooser() = default;
-        virtual bool printersInstalled() const = 0;
         // The sheet of the machine's default printer, in twips; empty without one.
         virtual QSizeF defaultPaperTwips() const = 0;
-        // The print dialog; the job on the printer chosen. Cancel throws AppError::cancelled().
+        // The user's choice of where the job's pages go: a printer, or a PDF file on a
+        // machine without printers. Cancel throws AppError::cancelled().
         virtual std::unique_ptr<Printer> choose(const QString& documentName) = 0;
     };
     static void setChooser(Chooser* chooser);
@@ -105,9 +103,6 @@ public:
     static QSizeF defaultPaperTwips();
     // Whether two sheets are the same size (within a point).
     static bool samePaper(const QSizeF& a, const QSizeF& b);
-
-    // Asks for a PDF file name (Cancel throws AppError::cancelled()).
-    static QString askPdfFileName(const QString& documentName);
 
     // Back-ends.
     static std::unique_ptr<Printer> pdfFile(const QString& path, const QString& documentName,

@@ -1,6 +1,7 @@
 #include "PrinterDialog.h"
 
 #include "platform/base/AppError.h"
+#include "platform/data/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,7 +80,7 @@ void QPrinterDevice::abort() {
     m_printer->abort();
 }
 
-bool PrinterDialog::printersInstalled() const {
+bool PrinterDialog::printersInstalled() {
     return !QPrinterInfo::availablePrinters().isEmpty();
 }
 
@@ -91,6 +92,8 @@ QSizeF PrinterDialog::defaultPaperTwips() const {
 }
 
 std::unique_ptr<Printer> PrinterDialog::choose(const QString& documentName) {
+    if (!printersInstalled())
+        return pdfFileInstead(documentName);
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(documentName);
     printer->setCreator(QStringLiteral("Vellagon"));
@@ -100,4 +103,22 @@ std::unique_ptr<Printer> PrinterDialog::choose(const QString& documentName) {
         throw AppError::cancelled();
     return std::make_unique<Printer>(std::make_unique<QPrinterDevice>(std::move(printer)),
                                      documentName);
+}
+
+std::unique_ptr<Printer> PrinterDialog::pdfFileInstead(const QString& documentName) {
+    Dialogs::msgBox(QStringLiteral(
+        "No printer is installed on this computer. The pages will be saved as a PDF file."));
+    return Printer::pdfFile(askPdfFileName(documentName), documentName);
+}
+
+QString PrinterDialog::askPdfFileName(const QString& documentName) {
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Save as PDF");
+    request.filter = QStringLiteral("PDF files *.pdf|*.pdf");
+    request.defaultExt = QStringLiteral(".pdf");
+    request.initialName = documentName + QStringLiteral(".pdf");
+    request.flags = Dialogs::OverwritePrompt | Dialogs::HideReadOnly;
+    request.mode = Dialogs::FileRequest::Save;
+    request.cancelError = true;
+    return Dialogs::fileDialog(request);
 }

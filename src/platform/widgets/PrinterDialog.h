@@ -29,7 +29,14 @@ private:
 // active window.
 class PrinterDialog : public Printer::Chooser {
 public:
-    bool printersInstalled() const override;
+    static bool printersInstalled();
     QSizeF defaultPaperTwips() const override;
+    // The print dialog when the machine has printers, else pdfFileInstead().
     std::unique_ptr<Printer> choose(const QString& documentName) override;
+
+    // On a machine without printers: says that the pages will be saved as a PDF file and asks
+    // for its name (Cancel throws AppError::cancelled()).
+    static std::unique_ptr<Printer> pdfFileInstead(const QString& documentName);
+    // Asks for a PDF file name (Cancel throws AppError::cancelled()).
+    static QString askPdfFileName(const QString& documentName);
 };

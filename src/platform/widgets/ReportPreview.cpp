@@ -1,9 +1,9 @@
 #include "ReportPreview.h"
 
+#include "PrinterDialog.h"
 #include "ReportProgress.h"
 #include "platform/base/AppError.h"
 #include "platform/data/Dialogs.h"
-#include "platform/reporting/Printer.h"
 #include "platform/reporting/Report.h"
 #include "platform/reporting/ReportRendering.h"
 
@@ -229,7 +229,7 @@ void ReportPreview::printReport() {
 void ReportPreview::savePdf() {
     QString path;
     try {
-        path = Printer::askPdfFileName(m_report.caption());
+        path = PrinterDialog::askPdfFileName(m_report.caption());
     } catch (const AppError& e) {
         if (!e.isCancel())
             Dialogs::msgBox(e.description());

@@ -4,18 +4,32 @@
 #include "core/windows/ChildWindows.h"
 #include "core/windows/Forms.h"
 #include "core/windows/frmMain.h"
+#include "platform/widgets/PrinterDialog.h"
 #include "platform/widgets/WidgetSeams.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTextEdit>
 
+namespace {
+
+// A machine whose default printer has Letter paper and that has no printer to choose: the
+// windows say so and ask for a PDF file, unless a PrintRecorder takes the job.
+class NoPrinters : public DefaultPrinter {
+public:
+    std::unique_ptr<Printer> choose(const QString& documentName) override {
+        return PrinterDialog::pdfFileInstead(documentName);
+    }
+};
+
+} // namespace
+
 namespace TestSupport {
 
 void initWindows() {
     WidgetSeams::install();
-    // The machine's printers stay out of the tests: a default printer of Letter paper.
-    static DefaultPrinter letter;
+    // The machine's printers stay out of the tests.
+    static NoPrinters letter;
     alsoForget([] {
         resetChildWindows();
         Forms::reset();
