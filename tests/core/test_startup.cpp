@@ -9,9 +9,9 @@
 #include "core/windows/FileCommands.h"
 #include "core/windows/Forms.h"
 #include "core/windows/frmMain.h"
-#include "platform/data/Dialogs.h"
 #include "platform/files/FileOps.h"
 #include "platform/settings/Settings.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 #include "core/windows/ControlFonts.h"
 #include "core/windows/frmMain.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Dialogs.h"
 #include "platform/text/LineBreaks.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/WindowParts.h"
 

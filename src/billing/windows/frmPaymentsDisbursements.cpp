@@ -13,7 +13,6 @@
 #include "platform/base/AppError.h"
 #include "platform/base/Clock.h"
 #include "platform/data/BusyCursor.h"
-#include "platform/data/Dialogs.h"
 #include "platform/database/ConnectionString.h"
 #include "platform/database/DataControl.h"
 #include "platform/database/StoredDate.h"
@@ -22,6 +21,7 @@
 #include "platform/widgets/BoxTable.h"
 #include "platform/widgets/DataNavigator.h"
 #include "platform/widgets/DateBox.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/RecordScrollBar.h"
 #include "platform/widgets/Twips.h"
 

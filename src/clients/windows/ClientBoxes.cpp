@@ -2,9 +2,9 @@
 
 #include "core/logic/FieldLimits.h"
 #include "platform/base/Clock.h"
-#include "platform/data/Dialogs.h"
 #include "platform/widgets/BoundField.h"
 #include "platform/widgets/DateBox.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QGroupBox>
 #include <QStyle>

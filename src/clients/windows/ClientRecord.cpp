@@ -2,10 +2,10 @@
 
 #include "clients/logic/RecordRules.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/Dialogs.h"
 #include "platform/database/ConnectionString.h"
 #include "platform/database/DataControl.h"
 #include "platform/widgets/DataNavigator.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/RecordScrollBar.h"
 
 #include <QTabWidget>

@@ -1,6 +1,6 @@
 #include "ControlFonts.h"
 
-#include "platform/data/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QWidget>
 

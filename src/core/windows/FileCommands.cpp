@@ -8,11 +8,11 @@
 #include "core/windows/FileValidation.h"
 #include "platform/base/AppError.h"
 #include "platform/data/BusyCursor.h"
-#include "platform/data/Dialogs.h"
 #include "platform/database/ConnectionString.h"
 #include "platform/database/Database.h"
 #include "platform/files/FileOps.h"
 #include "platform/settings/Settings.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>

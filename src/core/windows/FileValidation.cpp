@@ -4,8 +4,8 @@
 #include "core/logic/NetworkFileNote.h"
 #include "core/logic/SharedState.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Dialogs.h"
 #include "platform/files/FileOps.h"
+#include "platform/widgets/Dialogs.h"
 
 using FileOps::quotedPath;
 

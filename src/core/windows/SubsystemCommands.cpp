@@ -2,7 +2,7 @@
 
 #include "ChildWindow.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QAction>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/logic/TextPrinting.h"
-#include "platform/data/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 // Prints print-line records (printTextLines); a failure is told in its one message.
 inline void PrintTextArray(QList<PrintLine>& printLines) {

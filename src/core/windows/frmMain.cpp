@@ -11,9 +11,9 @@
 #include "core/logic/StartupSettings.h"
 #include "core/windows/FileValidation.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Dialogs.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/StaleWorkFiles.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/MenuShortcuts.h"
 #include "platform/widgets/WhenDrawn.h"
 

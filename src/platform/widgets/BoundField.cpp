@@ -3,12 +3,12 @@
 #include "DateBox.h"
 #include "RichText.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Dialogs.h"
 #include "platform/database/DataControl.h"
 #include "platform/database/StoredDate.h"
 #include "platform/input/InputMask.h"
 #include "platform/money/Currency.h"
 #include "platform/text/VbFormat.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>

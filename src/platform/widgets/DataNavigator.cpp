@@ -1,7 +1,7 @@
 #include "DataNavigator.h"
 
-#include "platform/data/Dialogs.h"
 #include "platform/database/DataControl.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/ToolIcons.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "DateBox.h"
 
 #include "platform/base/Clock.h"
-#include "platform/data/Dialogs.h"
 #include "platform/input/DateTyping.h"
 #include "platform/text/VbFormat.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/Dialogs.h"
+#include "Dialogs.h"
 
 // The dialogs a user answers: Qt's message box, input box, file dialog and font dialog, as the
 // program shows them, over the active modal window or else the active window.

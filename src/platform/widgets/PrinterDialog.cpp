@@ -1,7 +1,7 @@
 #include "PrinterDialog.h"
 
 #include "platform/base/AppError.h"
-#include "platform/data/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>

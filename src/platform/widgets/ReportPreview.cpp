@@ -3,9 +3,9 @@
 #include "PrinterDialog.h"
 #include "ReportProgress.h"
 #include "platform/base/AppError.h"
-#include "platform/data/Dialogs.h"
 #include "platform/reporting/Report.h"
 #include "platform/reporting/ReportRendering.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "core/windows/ControlFonts.h"
 #include "platform/base/AppError.h"
 #include "platform/base/Clock.h"
-#include "platform/data/Dialogs.h"
 #include "platform/database/Database.h"
 #include "platform/widgets/DateBox.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/PickListOverlay.h"
 
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 
 #include "core/logic/LookupLists.h"
 #include "core/logic/SharedState.h"
-#include "platform/data/Dialogs.h"
 #include "platform/settings/Settings.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

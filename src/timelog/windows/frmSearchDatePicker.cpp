@@ -3,9 +3,9 @@
 #include "core/logic/SharedState.h"
 #include "core/windows/frmMain.h"
 #include "platform/base/Clock.h"
-#include "platform/data/Dialogs.h"
 #include "platform/widgets/BoxTable.h"
 #include "platform/widgets/DateBox.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/WindowParts.h"
 

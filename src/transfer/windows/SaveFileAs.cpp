@@ -4,9 +4,9 @@
 #include "core/logic/SharedState.h"
 #include "core/windows/ChildWindows.h"
 #include "platform/data/BusyCursor.h"
-#include "platform/data/Dialogs.h"
 #include "platform/database/DataControl.h"
 #include "platform/files/FileOps.h"
+#include "platform/widgets/Dialogs.h"
 #include "transfer/logic/LogTransfer.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "TransferCommands.h"
 #include "core/windows/SubsystemCommands.h"
-#include "platform/data/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 void registerTransfer() {
     using SubsystemCommands::Command;

@@ -5,9 +5,9 @@
 #include "core/windows/ChildWindow.h"
 #include "core/windows/ChildWindows.h"
 #include "core/windows/FileCommands.h"
-#include "platform/data/Dialogs.h"
 #include "platform/database/DataControl.h"
 #include "platform/files/FileOps.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QList>
 #include <QQueue>
