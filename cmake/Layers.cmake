@@ -1,9 +1,11 @@
 # The layers the build keeps: a library of logic (the data layer, the report engine, the logic of
 # each folder) and the tests of logic use Qt Core, Sql (and Gui where a page is laid out), never
-# Qt Widgets or Qt PrintSupport. Not linking those modules does not keep their headers out: the
-# Qt include root is on every target's path, so <QtWidgets/QWidget> would still be found. Each
-# logic target therefore gets, before every other include folder, a folder of headers named like
-# every header of the forbidden modules, each of which stops the compilation with the rule.
+# Qt Widgets or Qt PrintSupport, nor our widgets library with its dialog seam. Not linking those
+# does not keep their headers out: the Qt include root and src/ are on every target's path, so
+# <QtWidgets/QWidget> and "platform/widgets/Dialogs.h" would still be found. Each logic target
+# therefore gets, before every other include folder, folders of headers named like every header
+# of the forbidden modules and of the widgets library, each of which stops the compilation with
+# the rule.
 
 set(VELLAGON_POISON_DIR "${PROJECT_BINARY_DIR}/poisoned-includes")
 
@@ -47,10 +49,26 @@ _vellagon_poison_module(Widgets "${_vellagon_rule}" ALLOWED Core Gui Sql Test)
 _vellagon_poison_module(PrintSupport "${_vellagon_rule}" ALLOWED Core Gui Sql Test)
 _vellagon_poison_module(Gui "the data layer uses Qt Core and Sql only; what draws belongs in the report engine or the widgets (README: Where things are)" ALLOWED Core Sql Test)
 
+# Writes a poisoned header under ${VELLAGON_POISON_DIR}/src for each header of a folder of ours
+# (<platform/widgets/Dialogs.h>). The dialog seam includes no Qt Widgets header, so the poisoned
+# Qt headers alone would not keep it out of a library of logic.
+function(_vellagon_poison_folder folder rule)
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}/src"
+        "${PROJECT_SOURCE_DIR}/src/${folder}/*.h")
+    foreach(header IN LISTS headers)
+        file(CONFIGURE OUTPUT "${VELLAGON_POISON_DIR}/src/${header}"
+            CONTENT "#error \"<${header}> in a library of logic: ${rule}\"\n" @ONLY)
+    endforeach()
+endfunction()
+
+_vellagon_poison_folder(platform/widgets "logic asks the user nothing; it returns what happened or what it needs, and the windows ask through the dialog seam of the widgets library (README: Where things are)")
+
 # vellagon_logic_target(target [DATA]): marks a target as logic. Its sources cannot include a
-# header of Qt Widgets or Qt PrintSupport (DATA: nor of Qt Gui), and it may not link them.
+# header of Qt Widgets or Qt PrintSupport (DATA: nor of Qt Gui) or of our widgets library, the
+# dialog seam among them, and it may not link them.
 function(vellagon_logic_target target)
     cmake_parse_arguments(ARG "DATA" "" "" ${ARGN})
+    target_include_directories(${target} BEFORE PRIVATE "${VELLAGON_POISON_DIR}/src")
     set(modules Widgets PrintSupport)
     if(ARG_DATA)
         list(APPEND modules Gui)
