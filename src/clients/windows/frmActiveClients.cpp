@@ -8,7 +8,7 @@
 #include "core/windows/ChildWindows.h"
 #include "core/windows/Forms.h"
 #include "platform/base/AppError.h"
-#include "platform/data/BusyCursor.h"
+#include "platform/base/BusyCursor.h"
 #include "platform/database/DataControl.h"
 #include "platform/database/Database.h"
 #include "platform/widgets/DataNavigator.h"

@@ -9,7 +9,7 @@
 #include "core/windows/frmMain.h"
 #include "frmDatePicker.h"
 #include "platform/base/AppError.h"
-#include "platform/data/BusyCursor.h"
+#include "platform/base/BusyCursor.h"
 #include "platform/database/DataControl.h"
 #include "platform/widgets/DataNavigator.h"
 #include "platform/widgets/DateBox.h"

@@ -1,8 +1,8 @@
 #include "RichTextPrinting.h"
 
 #include "platform/base/AppError.h"
+#include "platform/base/BusyCursor.h"
 #include "platform/base/ProgramTitle.h"
-#include "platform/data/BusyCursor.h"
 #include "platform/reporting/Printer.h"
 #include "platform/reporting/TextFit.h"
 

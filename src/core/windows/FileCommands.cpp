@@ -7,7 +7,7 @@
 #include "core/logic/SharedState.h"
 #include "core/windows/FileValidation.h"
 #include "platform/base/AppError.h"
-#include "platform/data/BusyCursor.h"
+#include "platform/base/BusyCursor.h"
 #include "platform/database/ConnectionString.h"
 #include "platform/database/Database.h"
 #include "platform/files/FileOps.h"

@@ -4,7 +4,7 @@
 #include "ReportData.h"
 #include "ReportRendering.h"
 #include "platform/base/AppError.h"
-#include "platform/data/BusyCursor.h"
+#include "platform/base/BusyCursor.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "ModalWindows.h"
 #include "PrinterDialog.h"
 #include "ReportPreview.h"
-#include "platform/data/BusyCursor.h"
+#include "platform/base/BusyCursor.h"
 #include "platform/reporting/Report.h"
 
 #include <QCursor>

@@ -2,7 +2,7 @@
 
 #include "core/logic/SharedState.h"
 #include "platform/base/AppError.h"
-#include "platform/data/BusyCursor.h"
+#include "platform/base/BusyCursor.h"
 #include "platform/reporting/Printer.h"
 
 #include <QLocale>

@@ -9,7 +9,7 @@
 #include "frmAddToToDo.h"
 #include "frmEditToDo.h"
 #include "platform/base/AppError.h"
-#include "platform/data/BusyCursor.h"
+#include "platform/base/BusyCursor.h"
 #include "platform/database/Database.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/ModalWindows.h"

@@ -7,7 +7,7 @@
 #include "core/windows/TextArrayPrinting.h"
 #include "core/windows/frmMain.h"
 #include "platform/base/AppError.h"
-#include "platform/data/BusyCursor.h"
+#include "platform/base/BusyCursor.h"
 #include "platform/widgets/AccessKeys.h"
 #include "platform/widgets/BoxTable.h"
 #include "platform/widgets/Dialogs.h"

@@ -16,7 +16,7 @@
 #include "frmDisplay.h"
 #include "frmSearch.h"
 #include "platform/base/AppError.h"
-#include "platform/data/BusyCursor.h"
+#include "platform/base/BusyCursor.h"
 #include "platform/database/DataControl.h"
 #include "platform/reporting/DataControlRecords.h"
 #include "platform/widgets/Dialogs.h"

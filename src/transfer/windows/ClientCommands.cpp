@@ -7,7 +7,7 @@
 #include "core/logic/LookupLists.h"
 #include "core/logic/SharedState.h"
 #include "core/windows/ListRefill.h"
-#include "platform/data/BusyCursor.h"
+#include "platform/base/BusyCursor.h"
 #include "platform/database/Database.h"
 #include "platform/files/FileOps.h"
 #include "transfer/logic/ClientTransfer.h"

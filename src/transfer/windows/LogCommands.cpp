@@ -2,7 +2,7 @@
 #include "TransferFrame.h"
 #include "core/logic/DatabaseSchema.h"
 #include "core/logic/FilePlacement.h"
-#include "platform/data/BusyCursor.h"
+#include "platform/base/BusyCursor.h"
 #include "platform/database/DataControl.h"
 #include "platform/database/Database.h"
 #include "transfer/logic/LogTransfer.h"

@@ -3,7 +3,7 @@
 #include "core/logic/FilePlacement.h"
 #include "core/logic/SharedState.h"
 #include "core/windows/ChildWindows.h"
-#include "platform/data/BusyCursor.h"
+#include "platform/base/BusyCursor.h"
 #include "platform/database/DataControl.h"
 #include "platform/files/FileOps.h"
 #include "platform/widgets/Dialogs.h"
