@@ -38,6 +38,32 @@ frmDisplay* startDisplay(const QString& path, const QString& recordSource) {
     return display;
 }
 
+QAction* itemOf(frmDisplay* display, int command) {
+    switch (command) {
+    case SaveAs:
+        return display->mnuSaveFileAs;
+    case ExportLogs:
+        return display->mnuExportVellagons;
+    case ImportLogs:
+        return display->mnuImportVellagons;
+    case ExportClients:
+        return display->mnuExportActiveClients;
+    default:
+        return display->mnuImportDatabase;
+    }
+}
+
+QString errorPrefix(int command) {
+    switch (command) {
+    case SaveAs:
+        return "Error in Save File As function: ";
+    case ImportClients:
+        return "Error in Import Active Clients data function: ";
+    default:
+        return "Error in import Vellagons function: ";
+    }
+}
+
 qint64 addLog(const QString& path, const Log& log) {
     const auto value = [](const QVariant& v) {
         return v.isValid() ? v : QVariant(QMetaType::fromType<QString>());

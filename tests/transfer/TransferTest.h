@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 
+class QAction;
 class frmDisplay;
 class frmMain;
 
@@ -17,6 +18,12 @@ void registerCommands();
 // Display window 1 of the main window, on the file, showing a record source ("" for every log);
 // it is the current Display window and its prologue has run.
 frmDisplay* startDisplay(const QString& path, const QString& recordSource = {});
+
+// The five transfer commands, as a test's data column holds them (an int), with the menu item
+// of a Display window that starts each and the start of the message its failure gives.
+enum Command { SaveAs, ExportLogs, ImportLogs, ExportClients, ImportClients };
+QAction* itemOf(frmDisplay* display, int command);
+QString errorPrefix(int command);
 
 // Appends a log; an invalid QVariant stores NULL. Returns its Indexing Field.
 struct Log {

@@ -21,33 +21,9 @@
 // shared state that every ending gives back.
 namespace {
 
-enum Command { SaveAs, ExportLogs, ImportLogs, ExportClients, ImportClients };
-
-QAction* itemOf(frmDisplay* display, int command) {
-    switch (command) {
-    case SaveAs:
-        return display->mnuSaveFileAs;
-    case ExportLogs:
-        return display->mnuExportVellagons;
-    case ImportLogs:
-        return display->mnuImportVellagons;
-    case ExportClients:
-        return display->mnuExportActiveClients;
-    default:
-        return display->mnuImportDatabase;
-    }
-}
-
-QString errorPrefix(int command) {
-    switch (command) {
-    case SaveAs:
-        return "Error in Save File As function: ";
-    case ImportClients:
-        return "Error in Import Active Clients data function: ";
-    default:
-        return "Error in import Vellagons function: ";
-    }
-}
+using enum TransferTest::Command;
+using TransferTest::errorPrefix;
+using TransferTest::itemOf;
 
 const QString CouldNotOpen =
     "Could not open source Vellagon database.  Please try again.  Error description: ";

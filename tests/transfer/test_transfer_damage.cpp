@@ -17,18 +17,9 @@
 // checked page by page at open, so that the transfer is the first to meet their damage.
 namespace {
 
-enum Command { SaveAs, ExportLogs, ImportLogs, ExportClients, ImportClients };
-
-QString errorPrefix(int command) {
-    switch (command) {
-    case SaveAs:
-        return "Error in Save File As function: ";
-    case ImportClients:
-        return "Error in Import Active Clients data function: ";
-    default:
-        return "Error in import Vellagons function: ";
-    }
-}
+using enum TransferTest::Command;
+using TransferTest::errorPrefix;
+using TransferTest::itemOf;
 
 QString failure(const std::function<void()>& fn) {
     try {
@@ -47,21 +38,6 @@ class TestTransferDamage : public TransferTest::Fixture {
     Q_OBJECT
 
     QString m_large; // healthy; each test damages a copy of it
-
-    QAction* itemOf(frmDisplay* display, int command) {
-        switch (command) {
-        case SaveAs:
-            return display->mnuSaveFileAs;
-        case ExportLogs:
-            return display->mnuExportVellagons;
-        case ImportLogs:
-            return display->mnuImportVellagons;
-        case ExportClients:
-            return display->mnuExportActiveClients;
-        default:
-            return display->mnuImportDatabase;
-        }
-    }
 
 private Q_SLOTS:
     void initTestCase() {
