@@ -233,11 +233,7 @@ private Q_SLOTS:
     }
     void everyFigureStandsWholeAtAnyFontSize() {
         QFETCH(QString, size);
-        for (QString* name : {&gstrLetterheadFontName, &gstrReportFontName, &gstrVellagonFontName})
-            *name = "Times New Roman";
-        for (QString* points :
-             {&gstrLetterheadFontSize, &gstrReportFontSize, &gstrVellagonFontSize})
-            *points = size;
+        WholeFigures::setBillFonts("Times New Roman", size);
         addLogs({{"Smith, John", "2026-12-03 10:00:00", 1, 10000.0},
                  {"Smith, John", "2026-12-28 22:58:00", 123.5, 123456.78},
                  {"Smith, John", "2026-12-29 08:00:00", 0.1, 0.0},

@@ -296,11 +296,7 @@ private Q_SLOTS:
     }
     void everyFigureStandsWholeAtAnyFontSize() {
         QFETCH(QString, size);
-        for (QString* name : {&gstrLetterheadFontName, &gstrReportFontName, &gstrVellagonFontName})
-            *name = "Times New Roman";
-        for (QString* points :
-             {&gstrLetterheadFontSize, &gstrReportFontSize, &gstrVellagonFontSize})
-            *points = size;
+        WholeFigures::setBillFonts("Times New Roman", size);
         const QList<Row> rows = {{"Smith", "John", "2026-09-30", 549755813888.0},
                                  {"Smith", "John", "2026-12-31", 2500.0},
                                  {"Smith", "John", "2026-01-01", 0.0},

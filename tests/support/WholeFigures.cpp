@@ -1,5 +1,7 @@
 #include "WholeFigures.h"
 
+#include "core/logic/SharedState.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPdfWriter>
@@ -109,6 +111,13 @@ QString inJob(const PrintJob& job, const QString& text, double right) {
     if (drawn == 0)
         return QStringLiteral("\"%1\" is not drawn whole").arg(text);
     return {};
+}
+
+void setBillFonts(const QString& family, const QString& size) {
+    for (QString* name : {&gstrLetterheadFontName, &gstrReportFontName, &gstrVellagonFontName})
+        *name = family;
+    for (QString* points : {&gstrLetterheadFontSize, &gstrReportFontSize, &gstrVellagonFontSize})
+        *points = size;
 }
 
 } // namespace WholeFigures

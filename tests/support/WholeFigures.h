@@ -26,4 +26,8 @@ QString overflow(const ReportRecorder::Shown& shown);
 // (twips from the left of the printable area), on the sheet. It must be drawn at least once.
 QString inJob(const PrintJob& job, const QString& text, double right);
 
+// Sets every font a bill prints in (the letterhead's, the report's and the logs') to one
+// family and size.
+void setBillFonts(const QString& family, const QString& size);
+
 } // namespace WholeFigures
