@@ -206,10 +206,12 @@ Saved save(const Database& db, const QList<ToDoItem>& items, const QList<ToDoIte
     ListTables::requireTable(db, ClientsTable);
     Saved saved;
     db.transaction([&] {
-        // A write first: the file is this save's from here on, so nothing that another program
-        // adds can come between the read below and the rewrite.
+        // Every client's text is rebuilt from the list as saved, at the end.
         db.write(QStringLiteral("UPDATE [Active Clients] SET [Active Client Things To Do] = '' "
                                 "WHERE [Active Client Things To Do] IS NOT ''"));
+        // The transaction holds the file's write lock from its start: nothing that another
+        // program writes comes between this read and the rewrite, so the row ids read still
+        // name these rows when the deletes below name them.
         QList<ToDoMerge::FileRow> file;
         db.readRows(ReadAll, {}, [&](QVariantList& row) {
             const qint64 rowId = row.takeFirst().toLongLong();
