@@ -289,11 +289,7 @@ private Q_SLOTS:
     // field and the sheet, from $0.00 to the largest amount the file holds and the largest
     // total the money type holds, in the default fonts and in the largest size of the font
     // dialog.
-    void everyFigureStandsWholeAtAnyFontSize_data() {
-        QTest::addColumn<QString>("size");
-        QTest::newRow("default") << "12";
-        QTest::newRow("largest") << "512";
-    }
+    void everyFigureStandsWholeAtAnyFontSize_data() { WholeFigures::fontSizes(); }
     void everyFigureStandsWholeAtAnyFontSize() {
         QFETCH(QString, size);
         WholeFigures::setBillFonts("Times New Roman", size);

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPdfWriter>
+#include <QTest>
 
 namespace WholeFigures {
 
@@ -118,6 +119,12 @@ void setBillFonts(const QString& family, const QString& size) {
         *name = family;
     for (QString* points : {&gstrLetterheadFontSize, &gstrReportFontSize, &gstrVellagonFontSize})
         *points = size;
+}
+
+void fontSizes() {
+    QTest::addColumn<QString>("size");
+    QTest::newRow("default") << "12";
+    QTest::newRow("largest") << "512";
 }
 
 } // namespace WholeFigures

@@ -30,4 +30,8 @@ QString inJob(const PrintJob& job, const QString& text, double right);
 // family and size.
 void setBillFonts(const QString& family, const QString& size);
 
+// The data of a test run at two sizes of a font, in a column "size": the default ("12") and
+// the largest that the font dialog offers ("512").
+void fontSizes();
+
 } // namespace WholeFigures

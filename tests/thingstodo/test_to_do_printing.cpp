@@ -95,11 +95,7 @@ private Q_SLOTS:
     // Each heading, priority and date stands whole in its column (the last one up to the edge
     // of the printable area), in the default size of the print font and in the largest of
     // the font dialog; the rows begin below the headings.
-    void headingsPrioritiesAndDatesStandWhole_data() {
-        QTest::addColumn<QString>("size");
-        QTest::newRow("default") << "12";
-        QTest::newRow("largest") << "512";
-    }
+    void headingsPrioritiesAndDatesStandWhole_data() { WholeFigures::fontSizes(); }
     void headingsPrioritiesAndDatesStandWhole() {
         QFETCH(QString, size);
         gstrPrintFontName = "Times New Roman";

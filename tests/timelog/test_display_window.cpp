@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "PrintRecorder.h"
 #include "ScriptedDialogs.h"
+#include "WholeFigures.h"
 #include "WindowTestSupport.h"
 #include "core/logic/LookupLists.h"
 #include "core/logic/SharedState.h"
@@ -391,11 +392,7 @@ private Q_SLOTS:
     // Each caption of a printed log, and each caption with its figure (the rate, the times,
     // the duration), stands whole on one line of the page, in the default display font and
     // in the largest size of the font dialog.
-    void aPrintedLogKeepsEachFigureWhole_data() {
-        QTest::addColumn<QString>("size");
-        QTest::newRow("default") << "12";
-        QTest::newRow("largest") << "512";
-    }
+    void aPrintedLogKeepsEachFigureWhole_data() { WholeFigures::fontSizes(); }
     void aPrintedLogKeepsEachFigureWhole() {
         QFETCH(QString, size);
         gstrDisplayFontSize = size;
