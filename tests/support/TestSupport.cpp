@@ -4,6 +4,7 @@
 #include "core/logic/NetworkFileNote.h"
 #include "core/logic/ProgramFolder.h"
 #include "core/logic/SharedState.h"
+#include "platform/base/AppError.h"
 #include "platform/base/Clock.h"
 #include "platform/settings/Settings.h"
 
@@ -91,6 +92,15 @@ bool berlinKnown() {
     const TimeZone berlin("Europe/Berlin");
     return QDateTime(QDate(2024, 3, 31), QTime(1, 30)).offsetFromUtc() == 3600 &&
            QDateTime(QDate(2024, 3, 31), QTime(3, 30)).offsetFromUtc() == 7200;
+}
+
+QString errorOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const AppError& e) {
+        return e.description();
+    }
+    return {};
 }
 
 } // namespace TestSupport

@@ -41,6 +41,9 @@ private:
 // back to 02:00 on 27 October 2024; false where the machine has no data of that zone.
 bool berlinKnown();
 
+// The description of the AppError that `run` raises; "" when it raises none.
+QString errorOf(const std::function<void()>& run);
+
 } // namespace TestSupport
 
 // The main of a test of logic: no widgets, no windows.

@@ -3,23 +3,11 @@
 #include "core/logic/LookupLists.h"
 #include "core/logic/SharedState.h"
 #include "core/logic/StartupSettings.h"
-#include "platform/base/AppError.h"
 #include "timelog/logic/ListEditing.h"
 
 #include <QFile>
 
-namespace {
-
-QString errorOf(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const AppError& e) {
-        return e.description();
-    }
-    return {};
-}
-
-} // namespace
+using TestSupport::errorOf;
 
 // The tables behind the list windows: what a typed entry may be, how it is stored, and which
 // rows a delete removes.

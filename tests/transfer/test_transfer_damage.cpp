@@ -2,14 +2,12 @@
 #include "ScriptedDialogs.h"
 #include "TransferTest.h"
 #include "WindowTestSupport.h"
-#include "platform/base/AppError.h"
 #include "platform/database/DataControl.h"
 #include "platform/database/Database.h"
 #include "timelog/windows/frmDisplay.h"
 
 #include <QDir>
 #include <QFile>
-#include <functional>
 
 // Damage that a transfer meets is named for the file that has it, whichever of the two files
 // the engine met it in: that file is written no more (nor by its window), and the other file of
@@ -20,15 +18,6 @@ namespace {
 using enum TransferTest::Command;
 using TransferTest::errorPrefix;
 using TransferTest::itemOf;
-
-QString failure(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const AppError& e) {
-        return e.description();
-    }
-    return {};
-}
 
 const QString Malformed = "database disk image is malformed";
 
@@ -144,7 +133,7 @@ private Q_SLOTS:
         }
         // The other file is refused from now on when damaged, and takes writes when not.
         if (QFile::exists(chosen)) {
-            const QString refused = failure(
+            const QString refused = TestSupport::errorOf(
                 [&] { Database::open(chosen).write("INSERT INTO Rates (Rates) VALUES ('9')"); });
             if (damaged.contains(chosen))
                 QVERIFY2(refused.startsWith(QString("The file \"%1\" is damaged").arg(chosen)),
