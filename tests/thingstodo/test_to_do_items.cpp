@@ -429,6 +429,20 @@ private Q_SLOTS:
                          bare[0], "'ab', NULL, NULL, 'Nul', '3', text, NULL, NULL, null, 2"}));
     }
 
+    // Where another program stored a row at the largest row id, the engine gives new rows free
+    // ids anywhere below it: Done still keeps every item, none deleted with the rows it read.
+    void doneKeepsEveryItemWhereTheLargestRowIdIsTaken() {
+        raw("INSERT INTO [Things To Do] (rowid, [ThingToDo], [TTD Project], [TTD Priority]) "
+            "VALUES (1, 'a', 'Lease', '1'), (2, 'b', 'Lease', '2'), "
+            "(9223372036854775807, 'z', 'Lease', '3')");
+        ToDoList list(ToDoItems::load(db()));
+        list.exchange(0, 2);
+        ToDoItems::save(db(), list.items(), {});
+        QStringList left = texts(ToDoItems::load(db()), ToDoList::Text);
+        left.sort();
+        QCOMPARE(left, QStringList({"a", "b", "z"}));
+    }
+
     // A file whose table another program made without column types or limits keeps numbers as
     // numbers: a level stored as the integer 9 and a deadline as a real stay so through a sort,
     // and a text longer than the list writes does not stop Done while it is left alone.

@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -236,24 +237,30 @@ Saved save(const Database& db, const QList<ToDoItem>& items, const QList<ToDoIte
             kept.insert(lastKept);
             saved.items << fromRow(row->rowId, row->values);
         }
+        qint64 firstAdded = std::numeric_limits<qint64>::max();
         for (const ToDoMerge::Source& source : plan.rows.sliced(keep)) {
             if (!source.mine) {
-                saved.items << fromRow(db.insertRow(Copy, {source.theirs->rowId}),
-                                       source.theirs->values);
+                const qint64 rowId = db.insertRow(Copy, {source.theirs->rowId});
+                firstAdded = std::min(firstAdded, rowId);
+                saved.items << fromRow(rowId, source.theirs->values);
                 continue;
             }
             QVariantList row = insert(db, rowValues(*source.mine));
             ToDoItem written = *source.mine;
             written.rowId = row.takeFirst().toLongLong();
+            firstAdded = std::min(firstAdded, written.rowId);
             written.stored = std::move(row);
             saved.items << std::move(written);
         }
-        // The rows added above lie past every row read.
-        if (!file.isEmpty() && file.constLast().rowId > lastKept)
+        // The rows added above lie past every row read, unless the largest row id was taken
+        // and the engine gave them free ones below: then each row read goes by itself.
+        const qint64 lastRead = file.isEmpty() ? lastKept : file.constLast().rowId;
+        const bool addedPastRead = firstAdded > lastRead;
+        if (addedPastRead && lastRead > lastKept)
             db.write(QStringLiteral("DELETE FROM [Things To Do] WHERE rowid > ? AND rowid <= ?"),
-                     {lastKept, file.constLast().rowId});
+                     {lastKept, lastRead});
         for (const ToDoMerge::FileRow& row : std::as_const(file))
-            if (row.rowId < lastKept && !kept.contains(row.rowId))
+            if ((row.rowId < lastKept || !addedPastRead) && !kept.contains(row.rowId))
                 db.write(QStringLiteral("DELETE FROM [Things To Do] WHERE rowid = ?"), {row.rowId});
         saved.kept = plan.kept;
         saved.conflicts = plan.conflicts;
