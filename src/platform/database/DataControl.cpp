@@ -10,6 +10,8 @@
 // DataControlSet.cpp, writing in DataControlWrites.cpp.
 
 using DataControlTexts::noCurrentRecord;
+using DataControlTexts::readOnlySource;
+using DataControlTexts::unknownField;
 
 namespace {
 
@@ -27,6 +29,19 @@ const QString& DataControlTexts::noCurrentRecord() {
         QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
                        "Requested operation requires a current record.");
     return text;
+}
+
+const QString& DataControlTexts::readOnlySource() {
+    static const QString text = QStringLiteral("Current Recordset does not support updating. This "
+                                               "may be a limitation of the provider, or of the "
+                                               "selected locktype.");
+    return text;
+}
+
+QString DataControlTexts::unknownField(const QString& field) {
+    return QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                          "name or ordinal: %1.")
+        .arg(field);
 }
 
 DataControl::DataControl(QObject* parent) : QObject(parent) {
@@ -227,17 +242,12 @@ QSqlRecord DataControl::record() const {
 
 bool DataControl::setValue(const QString& field, const QVariant& value) {
     if (!isUpdatable())
-        return fail(ReadOnlySource, QStringLiteral("Current Recordset does not support updating. "
-                                                   "This may be a limitation of the provider, or "
-                                                   "of the selected locktype."));
+        return fail(ReadOnlySource, readOnlySource());
     if (!hasCurrentRow())
         return fail(NoCurrentRecord, noCurrentRecord());
     const QString name = canonicalField(field);
     if (name.isEmpty())
-        return fail(UnknownField, QStringLiteral("Item cannot be found in the collection "
-                                                 "corresponding to the requested name or "
-                                                 "ordinal: %1.")
-                                      .arg(field));
+        return fail(UnknownField, unknownField(field));
     m_changes.insert(name, value);
     return true;
 }

@@ -6,5 +6,8 @@
 namespace DataControlTexts {
 
 const QString& noCurrentRecord();
+const QString& readOnlySource();
+// A field name that the source does not have.
+QString unknownField(const QString& field);
 
 } // namespace DataControlTexts

@@ -13,6 +13,8 @@
 // deleted, and a record found again when its row id leads elsewhere.
 
 using DataControlTexts::noCurrentRecord;
+using DataControlTexts::readOnlySource;
+using DataControlTexts::unknownField;
 
 namespace {
 
@@ -49,10 +51,7 @@ bool DataControl::prepareChanges(QVariantMap& changes) {
     for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
         const QString name = canonicalField(it.key());
         if (name.isEmpty())
-            return fail(UnknownField, QStringLiteral("Item cannot be found in the collection "
-                                                     "corresponding to the requested name or "
-                                                     "ordinal: %1.")
-                                          .arg(it.key()));
+            return fail(UnknownField, unknownField(it.key()));
         canonical.insert(name, storable(it.value()));
     }
     changes = canonical;
@@ -293,9 +292,7 @@ void DataControl::CancelUpdate() {
 
 bool DataControl::AddNew() {
     if (!isUpdatable())
-        return fail(ReadOnlySource, QStringLiteral("Current Recordset does not support updating. "
-                                                   "This may be a limitation of the provider, or "
-                                                   "of the selected locktype."));
+        return fail(ReadOnlySource, readOnlySource());
     if (!leaveRow())
         return false;
     m_adding = true;
@@ -308,9 +305,7 @@ bool DataControl::AddNew() {
 
 bool DataControl::Delete() {
     if (!isUpdatable())
-        return fail(ReadOnlySource, QStringLiteral("Current Recordset does not support updating. "
-                                                   "This may be a limitation of the provider, or "
-                                                   "of the selected locktype."));
+        return fail(ReadOnlySource, readOnlySource());
     if (m_adding) {
         // The new row is not in the table yet: deleting it is dropping it.
         CancelUpdate();
