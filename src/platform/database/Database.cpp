@@ -261,11 +261,9 @@ Database Database::attach(const QString& canonical, Mode mode) {
     if (mode == Mode::ReadOnly)
         return db;
     // A practice file stays one file that users copy: a rollback journal, deleted at each
-    // commit. The engine syncs the folder after that deletion only at the EXTRA level: below
-    // it, a power cut just after a commit can bring the journal back, and the next open rolls
-    // back a write that was reported done.
+    // commit, and synced as CommitSync says.
     db.scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    db.scalar(QStringLiteral("PRAGMA synchronous=EXTRA"));
+    db.scalar(QLatin1String(CommitSync));
     sqlite3_update_hook(db.handle(), noteRowChange, &conn->journal);
 
     registry().insert(canonical, conn);

@@ -75,8 +75,7 @@ bool Database::copyOver(const QString& existingFile) const {
     if (opened != SQLITE_OK)
         refuse(opened);
     sqlite3_busy_timeout(raw, BusyWaitMs);
-    // The same sync as every connection of the program (attach).
-    sqlite3_exec(raw, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, CommitSync, nullptr, nullptr, nullptr);
     // One step copies every page in one write transaction on the target: all or nothing.
     sqlite3_backup* backup = sqlite3_backup_init(raw, "main", handle(), "main");
     const int stepped = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(raw);

@@ -24,6 +24,12 @@ namespace DatabaseEngine {
 // How long a statement waits for another program's lock before the file is said to be in use.
 constexpr int BusyWaitMs = 5000;
 
+// The sync of every connection that writes a file. A practice file keeps a rollback journal,
+// deleted at each commit, and the engine syncs the folder after that deletion only at the
+// EXTRA level: below it, a power cut just after a commit can bring the journal back, and the
+// next open rolls back a write that was reported done.
+constexpr char CommitSync[] = "PRAGMA synchronous=EXTRA";
+
 // The engine's primary result codes that the program tells apart.
 enum EngineCode {
     Busy = 5,
