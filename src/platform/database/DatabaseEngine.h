@@ -44,7 +44,6 @@ enum EngineCode {
 int engineCode(const QSqlError& error);
 QString engineText(const QSqlError& error);
 QString damagedMessage(const QString& path, const QString& reason);
-QString damagedMessage(const QStringList& paths, const QString& reason);
 QString inUseMessage(const QString& path, const QString& engineReason);
 
 // The files found damaged in this run, with what the file was then: a file that changed since
@@ -124,14 +123,6 @@ struct Database::Connection {
 
     // From now on the engine itself refuses every write on this connection.
     void markDamaged(const QString& reason);
-    // Whether the engine's check finds damage in one file of this connection: "main", or the
-    // schema of an attached one.
-    bool failsCheck(const QString& schema) const;
-    // Marks the damage that a statement met, and says where it is. A statement that also reads
-    // an attached file may have met it in either file, and the engine does not say in which:
-    // each is checked, and only those that fail the check are marked, so that a healthy file
-    // stays writable. When no check finds it, every file the statement read is taken as damaged.
-    QString damageMet(const QString& reason);
 
     // Raises the engine's refusal of a statement in words that name the file and its cause.
     [[noreturn]] void fail(const QSqlError& error);
@@ -157,24 +148,13 @@ private:
     sqlite3_stmt* m_statement;
 };
 
-void bind(Database::Connection& conn, sqlite3* handle, sqlite3_stmt* statement,
-          const QVariantList& params);
-// The connection's prepared statement of a text, made on first use.
-sqlite3_stmt* cachedStatement(Database::Connection& conn, sqlite3* db, const QString& sql);
-// Runs a statement without results through the connection's prepared statements (the
-// savepoints of a transaction, which a data control's refresh takes too).
-bool run(Database::Connection& conn, sqlite3* handle, const QString& sql);
-
 // A statement of the connection's cache with its parameters bound, reset when its use ends so
 // that no read stays open.
 class BoundStatement {
 public:
+    // Throws AppError when no database is open, or the engine refuses the statement or a value.
     BoundStatement(const std::shared_ptr<Database::Connection>& conn, sqlite3* db,
-                   const QString& sql, const QVariantList& params)
-        : m_conn(conn ? *conn : fail()), m_db(db), m_statement(cachedStatement(m_conn, db, sql)),
-          m_use(m_statement) {
-        bind(m_conn, db, m_statement, params);
-    }
+                   const QString& sql, const QVariantList& params);
     sqlite3_stmt* get() const { return m_statement; }
     int step() const { return sqlite3_step(m_statement); }
     // Steps to the first row: false when there is none.
@@ -187,9 +167,6 @@ public:
     [[noreturn]] void failed() const { m_conn.failOnEngine(m_db); }
 
 private:
-    [[noreturn]] static Database::Connection& fail() {
-        DatabaseEngine::fail(QStringLiteral("No database is open."), AppError::EngineError);
-    }
     Database::Connection& m_conn;
     sqlite3* m_db;
     sqlite3_stmt* m_statement;

@@ -35,17 +35,6 @@ QString damagedMessage(const QString& path, const QString& reason) {
         .arg(quotedPath(path), reason);
 }
 
-QString damagedMessage(const QStringList& paths, const QString& reason) {
-    if (paths.size() == 1)
-        return damagedMessage(paths.first(), reason);
-    QStringList quoted;
-    for (const QString& path : paths)
-        quoted << quotedPath(path);
-    return QStringLiteral("The files %1 are damaged: %2.  Open backup copies of them instead; "
-                          "Vellagon does not write into a damaged file.")
-        .arg(quoted.join(QStringLiteral(" and ")), reason);
-}
-
 QString inUseMessage(const QString& path, const QString& engineReason) {
     return QStringLiteral("The file %1 is in use: another program holds it locked (%2).  Try "
                           "again when that program has finished with it.")
@@ -92,20 +81,21 @@ QString lengthOrEngineText(const QString& text) {
     return text;
 }
 
-} // namespace
-
-void Database::Connection::markDamaged(const QString& reason) {
-    if (!damage.isEmpty())
-        return;
-    damage = reason;
-    recordDamage(path, reason);
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only=1"));
-    // A file read on a connection of its own, or attached to another, may be the file of a
-    // window: that window writes it no more either.
-    learnDamage(path, reason, this);
+// The damage of one file or several, met by one statement.
+QString damagedFilesMessage(const QStringList& paths, const QString& reason) {
+    if (paths.size() == 1)
+        return damagedMessage(paths.first(), reason);
+    QStringList quoted;
+    for (const QString& path : paths)
+        quoted << quotedPath(path);
+    return QStringLiteral("The files %1 are damaged: %2.  Open backup copies of them instead; "
+                          "Vellagon does not write into a damaged file.")
+        .arg(quoted.join(QStringLiteral(" and ")), reason);
 }
 
-bool Database::Connection::failsCheck(const QString& schema) const {
+// Whether the engine's check finds damage in one file of a connection: "main", or the schema
+// of an attached one.
+bool failsCheck(sqlite3* handle, const QString& schema) {
     const QByteArray sql =
         QStringLiteral("PRAGMA %1.quick_check(1)").arg(RecordSource::quoteName(schema)).toUtf8();
     sqlite3_stmt* statement = nullptr;
@@ -121,31 +111,48 @@ bool Database::Connection::failsCheck(const QString& schema) const {
     return damaged || (rc & 0xff) == Corrupt || (rc & 0xff) == NotADatabase;
 }
 
-QString Database::Connection::damageMet(const QString& reason) {
-    if (attached.isEmpty()) {
-        markDamaged(reason);
-        return damagedMessage(path, damage);
+// Marks the damage that a statement met, and says where it is. A statement that also reads an
+// attached file may have met it in either file, and the engine does not say in which: each is
+// checked, and only those that fail the check are marked, so that a healthy file stays
+// writable. When no check finds it, every file the statement read is taken as damaged.
+QString damageMet(Database::Connection& conn, const QString& reason) {
+    if (conn.attached.isEmpty()) {
+        conn.markDamaged(reason);
+        return damagedMessage(conn.path, conn.damage);
     }
-    QList<std::pair<QString, QString>> files{{QStringLiteral("main"), path}};
-    for (auto it = attached.cbegin(); it != attached.cend(); ++it)
+    QList<std::pair<QString, QString>> files{{QStringLiteral("main"), conn.path}};
+    for (auto it = conn.attached.cbegin(); it != conn.attached.cend(); ++it)
         files.append({it.key(), it.value()});
     QStringList damaged;
     for (const auto& [schema, file] : std::as_const(files))
-        if (failsCheck(schema))
+        if (failsCheck(conn.handle, schema))
             damaged << file;
     if (damaged.isEmpty())
         for (const auto& file : std::as_const(files))
             damaged << file.second;
     for (const QString& file : std::as_const(damaged)) {
-        if (file == path) {
-            markDamaged(reason);
+        if (file == conn.path) {
+            conn.markDamaged(reason);
         } else {
             // Attached for reading only: nothing writes it on this connection.
             recordDamage(file, reason);
-            learnDamage(file, reason, this);
+            learnDamage(file, reason, &conn);
         }
     }
-    return damagedMessage(damaged, reason);
+    return damagedFilesMessage(damaged, reason);
+}
+
+} // namespace
+
+void Database::Connection::markDamaged(const QString& reason) {
+    if (!damage.isEmpty())
+        return;
+    damage = reason;
+    recordDamage(path, reason);
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only=1"));
+    // A file read on a connection of its own, or attached to another, may be the file of a
+    // window: that window writes it no more either.
+    learnDamage(path, reason, this);
 }
 
 void Database::Connection::fail(const QSqlError& error) {
@@ -162,7 +169,7 @@ void Database::Connection::fail(int code, const QString& text) {
         DatabaseEngine::fail(inUseMessage(path, text), AppError::EngineError);
     case Corrupt:
     case NotADatabase:
-        DatabaseEngine::fail(damageMet(text), AppError::EngineError);
+        DatabaseEngine::fail(damageMet(*this, text), AppError::EngineError);
     case ReadOnly:
         if (!damage.isEmpty())
             DatabaseEngine::fail(damagedMessage(path, damage), AppError::EngineError);

@@ -52,7 +52,7 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) const 
     return query.value(0);
 }
 
-namespace DatabaseEngine {
+namespace {
 
 void bind(Database::Connection& conn, sqlite3* handle, sqlite3_stmt* statement,
           const QVariantList& params) {
@@ -114,8 +114,8 @@ sqlite3_stmt* cachedStatement(Database::Connection& conn, sqlite3* db, const QSt
     return statement;
 }
 
-// Runs a statement without results through the connection's prepared statements (the
-// savepoints of a transaction, which a data control's refresh takes too).
+// Runs a statement without results through the connection's prepared statements (those that
+// begin and end a transaction).
 bool run(Database::Connection& conn, sqlite3* handle, const QString& sql) {
     sqlite3_stmt* statement = nullptr;
     try {
@@ -127,13 +127,30 @@ bool run(Database::Connection& conn, sqlite3* handle, const QString& sql) {
     return sqlite3_step(statement) == SQLITE_DONE;
 }
 
+Database::Connection& opened(const std::shared_ptr<Database::Connection>& conn) {
+    if (!conn)
+        fail(QStringLiteral("No database is open."), AppError::EngineError);
+    return *conn;
+}
+
+} // namespace
+
+namespace DatabaseEngine {
+
+BoundStatement::BoundStatement(const std::shared_ptr<Database::Connection>& conn, sqlite3* db,
+                               const QString& sql, const QVariantList& params)
+    : m_conn(opened(conn)), m_db(db), m_statement(cachedStatement(m_conn, db, sql)),
+      m_use(m_statement) {
+    bind(m_conn, db, m_statement, params);
+}
+
 } // namespace DatabaseEngine
 
 void Database::transaction(const std::function<void()>& fn) const {
     if (!m_conn)
         fail(QStringLiteral("No database is open."), AppError::EngineError);
     const auto run = [this](const QString& sql) {
-        return DatabaseEngine::run(*m_conn, handle(), sql);
+        return ::run(*m_conn, handle(), sql);
     };
     const QString name = QStringLiteral("vellagon_sp%1").arg(m_conn->savepointDepth);
     const bool outermost = sqlite3_get_autocommit(handle()) != 0;
