@@ -62,7 +62,7 @@ Database::ChangeMark Database::changeMark() const {
 
 void Database::read(const std::function<void(const ChangeMark& now)>& fn) const {
     if (!m_conn)
-        fail(QStringLiteral("No database is open."), AppError::EngineError);
+        failNoDatabase();
     sqlite3* db = handle();
     // Inside a transaction its reads are one already, and its own uncommitted changes to the
     // schema are seen by no count of the file's changes.

@@ -13,7 +13,7 @@ using namespace DatabaseEngine;
 
 Database::Attachment Database::attachReadOnly(const Database& other, const QString& schema) const {
     if (!m_conn || !other.m_conn)
-        fail(QStringLiteral("No database is open."), AppError::EngineError);
+        failNoDatabase();
     QSqlQuery attach(m_conn->db);
     if (!attach.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + RecordSource::quoteName(schema)))
         m_conn->fail(attach.lastError());
@@ -59,7 +59,7 @@ Database::Attachment& Database::Attachment::operator=(Attachment&& other) noexce
 
 bool Database::copyOver(const QString& existingFile) const {
     if (!m_conn)
-        fail(QStringLiteral("No database is open."), AppError::EngineError);
+        failNoDatabase();
     const QString target = FileOps::canonicalPath(existingFile);
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(target).constData(), &raw,

@@ -41,6 +41,8 @@ enum EngineCode {
 };
 
 [[noreturn]] void fail(const QString& description, int number = AppError::FileError);
+// The refusal of a handle that holds no file.
+[[noreturn]] void failNoDatabase();
 int engineCode(const QSqlError& error);
 QString engineText(const QSqlError& error);
 QString damagedMessage(const QString& path, const QString& reason);

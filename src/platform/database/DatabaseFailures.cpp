@@ -18,6 +18,10 @@ void fail(const QString& description, int number) {
     throw AppError(number, description);
 }
 
+void failNoDatabase() {
+    fail(QStringLiteral("No database is open."), AppError::EngineError);
+}
+
 int engineCode(const QSqlError& error) {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);

@@ -68,7 +68,7 @@ void callFunction(sqlite3_context* context, int count, sqlite3_value** values) {
 
 void Database::defineFunction(const QString& name, int arguments, Function function) const {
     if (!m_conn)
-        fail(QStringLiteral("No database is open."), AppError::EngineError);
+        failNoDatabase();
     auto* held = new Function(std::move(function));
     const int rc = sqlite3_create_function_v2(
         handle(), name.toUtf8().constData(), arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, held,

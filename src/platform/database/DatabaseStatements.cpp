@@ -25,7 +25,7 @@ QString Database::holds(const QString& column, const QVariant& value, QVariantLi
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params) const {
     if (!m_conn)
-        fail(QStringLiteral("No database is open."), AppError::EngineError);
+        failNoDatabase();
     QSqlQuery query(m_conn->db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -129,7 +129,7 @@ bool run(Database::Connection& conn, sqlite3* handle, const QString& sql) {
 
 Database::Connection& opened(const std::shared_ptr<Database::Connection>& conn) {
     if (!conn)
-        fail(QStringLiteral("No database is open."), AppError::EngineError);
+        failNoDatabase();
     return *conn;
 }
 
@@ -148,7 +148,7 @@ BoundStatement::BoundStatement(const std::shared_ptr<Database::Connection>& conn
 
 void Database::transaction(const std::function<void()>& fn) const {
     if (!m_conn)
-        fail(QStringLiteral("No database is open."), AppError::EngineError);
+        failNoDatabase();
     const auto run = [this](const QString& sql) {
         return ::run(*m_conn, handle(), sql);
     };
