@@ -187,10 +187,8 @@ public:
     // The ids of the rows of a table that this connection inserted, changed or deleted since
     // the mark, each once and in no order (a change rolled back since is among them). Nothing
     // when that cannot be known: another connection wrote, the schema changed, a change went
-    // unreported, or too many changes happened to be remembered. `now`, when given, is the
-    // connection's mark read in the same read of the file.
-    std::optional<QList<qint64>> rowsChangedSince(const ChangeMark& mark,
-                                                  const QString& table) const;
+    // unreported, or too many changes happened to be remembered. `now` is the connection's mark
+    // read in the same read of the file.
     std::optional<QList<qint64>> rowsChangedSince(const ChangeMark& mark, const ChangeMark& now,
                                                   const QString& table) const;
 

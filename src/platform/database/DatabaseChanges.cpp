@@ -99,11 +99,6 @@ void Database::read(const std::function<void(const ChangeMark& now)>& fn) const 
 }
 
 std::optional<QList<qint64>> Database::rowsChangedSince(const ChangeMark& mark,
-                                                        const QString& table) const {
-    return rowsChangedSince(mark, changeMark(), table);
-}
-
-std::optional<QList<qint64>> Database::rowsChangedSince(const ChangeMark& mark,
                                                         const ChangeMark& now,
                                                         const QString& table) const {
     if (now.dataVersion != mark.dataVersion || now.schemaVersion != mark.schemaVersion)
