@@ -23,48 +23,6 @@ QList<qint64> Database::rowIds(const QString& sql, const QVariantList& params,
 }
 
 namespace {
-// The values of the row a statement stands on, as the Qt layer gives them.
-void readValues(sqlite3_stmt* statement, QVariantList& row,
-                Database::TextForm text = Database::TextAsQString) {
-    const int columns = sqlite3_column_count(statement);
-    row.clear();
-    row.reserve(columns);
-    for (int i = 0; i < columns; ++i) {
-        switch (sqlite3_column_type(statement, i)) {
-        case SQLITE_INTEGER:
-            row << QVariant(qint64(sqlite3_column_int64(statement, i)));
-            break;
-        case SQLITE_FLOAT:
-            row << QVariant(sqlite3_column_double(statement, i));
-            break;
-        case SQLITE_NULL:
-            row << QVariant(QMetaType::fromType<QString>());
-            break;
-        case SQLITE_BLOB:
-            row << QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, i)),
-                                       sqlite3_column_bytes(statement, i)));
-            break;
-        default: {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-            const int size = sqlite3_column_bytes(statement, i);
-            row << (text == Database::TextAsUtf8 ? QVariant(QByteArray(bytes, size))
-                                                 : QVariant(QString::fromUtf8(bytes, size)));
-            break;
-        }
-        }
-    }
-}
-} // namespace
-
-bool Database::readRow(const QString& sql, const QVariantList& params, QVariantList& row) const {
-    const BoundStatement statement(m_conn, handle(), sql, params);
-    if (!statement.firstRow())
-        return false;
-    readValues(statement.get(), row);
-    return true;
-}
-
-namespace {
 // The value of a column of the row a statement stands on, a text or bytes by their size; returns
 // where their bytes are, which stay there until the statement moves.
 const char* readCell(sqlite3_stmt* values, int i, Database::Cell& cell) {
@@ -89,7 +47,30 @@ const char* readCell(sqlite3_stmt* values, int i, Database::Cell& cell) {
     }
     }
 }
+
+// The values of the row a statement stands on, as the Qt layer gives them (Cell::value).
+void readValues(sqlite3_stmt* statement, QVariantList& row,
+                Database::TextForm text = Database::TextAsQString) {
+    const int columns = sqlite3_column_count(statement);
+    row.clear();
+    row.reserve(columns);
+    Database::Cell cell;
+    for (int i = 0; i < columns; ++i) {
+        const char* bytes = readCell(statement, i, cell);
+        row << (cell.type == SQLITE_TEXT && text == Database::TextAsUtf8
+                    ? QVariant(QByteArray(bytes, cell.size))
+                    : cell.value(bytes));
+    }
+}
 } // namespace
+
+bool Database::readRow(const QString& sql, const QVariantList& params, QVariantList& row) const {
+    const BoundStatement statement(m_conn, handle(), sql, params);
+    if (!statement.firstRow())
+        return false;
+    readValues(statement.get(), row);
+    return true;
+}
 
 bool Database::readRow(const QString& sql, const QVariantList& params, Row& row) const {
     const BoundStatement statement(m_conn, handle(), sql, params);
