@@ -28,6 +28,12 @@ quint32 bigEndian(const QByteArray& bytes, int offset, int size) {
     return value;
 }
 
+// Refuses a file found damaged, which is not opened again while it stays as it is.
+[[noreturn]] void refuseDamaged(const QString& path, const QString& reason) {
+    recordDamage(path, reason);
+    fail(damagedMessage(path, reason));
+}
+
 // Checks what can be seen without the engine: the file is there, is a file, can be read (and
 // written, for a file to write), and starts with an SQLite header. Whether its contents are
 // whole is for the engine to say, once it has rolled back what a crash left unfinished.
@@ -55,10 +61,8 @@ void checkFileBeforeOpening(const QString& path, bool forWriting) {
     if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         fail(QStringLiteral("The file %1 is not a Vellagon database file.").arg(quotedPath(path)));
     const quint32 pageSize = bigEndian(header, 16, 2);
-    if (pageSize != 1 && (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)) {
-        recordDamage(path, QStringLiteral("its header is invalid"));
-        fail(damagedMessage(path, QStringLiteral("its header is invalid")));
-    }
+    if (pageSize != 1 && (pageSize < 512 || (pageSize & (pageSize - 1)) != 0))
+        refuseDamaged(path, QStringLiteral("its header is invalid"));
 
     if (!forWriting)
         return;
@@ -101,8 +105,7 @@ void checkFileBeforeOpening(const QString& path, bool forWriting) {
                 reason = QStringLiteral("it is shorter than its contents require (it may have "
                                         "been copied incompletely)");
         }
-        recordDamage(path, reason);
-        fail(damagedMessage(path, reason));
+        refuseDamaged(path, reason);
     }
     default:
         fail(QStringLiteral("The file %1 is not a Vellagon database file (%2).")
@@ -250,10 +253,8 @@ Database Database::attach(const QString& canonical, Mode mode) {
         }
         probe.finish();
         if (QFileInfo(canonical).size() <= QuickCheckLimit &&
-            db.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString() != QLatin1String("ok")) {
-            recordDamage(canonical, QStringLiteral("its pages fail the engine's check"));
-            fail(damagedMessage(canonical, QStringLiteral("its pages fail the engine's check")));
-        }
+            db.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString() != QLatin1String("ok"))
+            refuseDamaged(canonical, QStringLiteral("its pages fail the engine's check"));
     }
 
     registerJetFunctions(db.handle());
