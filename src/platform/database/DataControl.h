@@ -204,7 +204,6 @@ private:
     bool fail(int number, const QString& description);
     // Brings the set up to date in one read of the file, then runs `then` inside that read.
     bool reload(const std::function<void()>& then = [] {});
-    // Brings the set up to date inside reload's read (mark: the file's now); throws AppError.
     // A record source as read, kept per text (DataControlSet.cpp); kept out of this header so
     // that windows keep the name RecordSource for their own statements.
     struct Source;
@@ -213,6 +212,7 @@ private:
     // What a table source needs on this file; nothing when its table is not there.
     static std::shared_ptr<const TablePlan> tablePlan(const Database& db, const Source& source,
                                                       qint64 schemaVersion);
+    // Brings the set up to date inside reload's read (mark: the file's now); throws AppError.
     void readSet(const Database& db, const Source& source, bool sameFile,
                  const Database::ChangeMark& mark);
     bool requery(bool keepRow);
