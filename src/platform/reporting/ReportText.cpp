@@ -73,15 +73,14 @@ const ReportText::Metrics& ReportText::metricsOf(const ReportFont& f) const {
     return *it->second;
 }
 
-double ReportText::advance(const Metrics& m, QStringView text) const {
-    const QString key = text.toString();
-    auto it = m.widths.constFind(key);
+double ReportText::advance(const Metrics& m, const QString& text) const {
+    auto it = m.widths.constFind(text);
     if (it != m.widths.constEnd())
         return *it;
     if (m.widths.size() > 20000)
         m.widths.clear();
-    const double width = m.metrics.horizontalAdvance(key);
-    m.widths.insert(key, width);
+    const double width = m.metrics.horizontalAdvance(text);
+    m.widths.insert(text, width);
     return width;
 }
 
@@ -90,7 +89,7 @@ double ReportText::wordWidth(const Metrics& m, QStringView word) const {
     for (const QChar c : word) {
         const char16_t u = c.unicode();
         if (u >= m.latinWidths.size())
-            return advance(m, word);
+            return advance(m, word.toString());
         double& w = m.latinWidths[u];
         if (w < 0)
             w = m.metrics.horizontalAdvance(c);
@@ -111,7 +110,7 @@ double ReportText::nextWord(const Metrics& m, QStringView paragraph, qsizetype p
         if (u >= m.latinWidths.size()) {
             while (end < n && text[end] != QLatin1Char(' '))
                 ++end;
-            return advance(m, paragraph.mid(pos, end - pos));
+            return advance(m, paragraph.mid(pos, end - pos).toString());
         }
         double& w = m.latinWidths[u];
         if (w < 0)

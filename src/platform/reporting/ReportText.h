@@ -61,7 +61,7 @@ public:
     const Metrics& metricsOf(const ReportFont& f) const;
     // The width of a text in device pixels. Words and values recur (the same words in the
     // notes, the same client in many logs), so each is measured once per font.
-    double advance(const Metrics& m, QStringView text) const;
+    double advance(const Metrics& m, const QString& text) const;
     // The width of a word for wrapping: Latin text adds up the widths of its letters (kerning
     // only narrows a word, so the line never comes out wider than measured); other scripts
     // are measured whole.
