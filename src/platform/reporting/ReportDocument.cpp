@@ -7,14 +7,9 @@
 #include "platform/money/Currency.h"
 #include "platform/text/VbFormat.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
-#include <QHash>
-#include <QPdfWriter>
-#include <QTextLayout>
 #include <cmath>
 #include <deque>
-#include <map>
 #include <optional>
 #include <vector>
 
