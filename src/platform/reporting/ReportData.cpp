@@ -7,6 +7,22 @@
 #include "platform/database/RecordSource.h"
 #include "platform/money/Currency.h"
 
+namespace {
+
+// Each column by its name folded: a report names a column without regard to case.
+QHash<QString, int> foldedIndex(const QStringList& columns) {
+    QHash<QString, int> index;
+    for (int i = 0; i < columns.size(); ++i)
+        index.insert(columns[i].toCaseFolded(), i);
+    return index;
+}
+
+int indexOf(const QHash<QString, int>& index, const QString& name) {
+    return index.value(name.toCaseFolded(), -1);
+}
+
+} // namespace
+
 QVariant ReportRecordSource::value(int row, const QString& name) const {
     const int column = columnIndex(name);
     return column < 0 ? QVariant() : value(row, column);
@@ -36,9 +52,7 @@ void StoredRecords::setRows(const QStringList& columns, Database::Rows rows) {
 
 void StoredRecords::setColumns(const QStringList& columns) {
     m_columns = columns;
-    m_index.clear();
-    for (int i = 0; i < m_columns.size(); ++i)
-        m_index.insert(m_columns[i].toCaseFolded(), i);
+    m_index = foldedIndex(m_columns);
 }
 
 void StoredRecords::append(QVariantList& row) {
@@ -48,7 +62,7 @@ void StoredRecords::append(QVariantList& row) {
 }
 
 int StoredRecords::columnIndex(const QString& name) const {
-    return m_index.value(name.toCaseFolded(), -1);
+    return indexOf(m_index, name);
 }
 
 QVariant StoredRecords::value(int row, int column) const {
@@ -63,12 +77,11 @@ QVariant StoredRecords::value(int row, int column) const {
 
 TableRecords::TableRecords(const Database& db, const QString& table, const QStringList& fields,
                            QList<qint64> ids, int chunkRows)
-    : m_db(db), m_columns(fields), m_ids(std::move(ids)), m_chunkRows(std::max(1, chunkRows)) {
+    : m_db(db), m_columns(fields), m_index(foldedIndex(fields)), m_ids(std::move(ids)),
+      m_chunkRows(std::max(1, chunkRows)) {
     QStringList quoted;
-    for (int i = 0; i < m_columns.size(); ++i) {
-        m_index.insert(m_columns[i].toCaseFolded(), i);
-        quoted << RecordSource::quoteName(m_columns[i]);
-    }
+    for (const QString& field : m_columns)
+        quoted << RecordSource::quoteName(field);
     // The engine looks the ids up in the order of the table and gives the rows so; each is
     // put back in its place among the chunk's ids.
     m_sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (SELECT value FROM "
@@ -77,7 +90,7 @@ TableRecords::TableRecords(const Database& db, const QString& table, const QStri
 }
 
 int TableRecords::columnIndex(const QString& name) const {
-    return m_index.value(name.toCaseFolded(), -1);
+    return indexOf(m_index, name);
 }
 
 const TableRecords::Chunk* TableRecords::chunkOf(int row) const {
