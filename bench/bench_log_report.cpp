@@ -184,9 +184,7 @@ struct Road {
 // One road from the command to the last page counted, and (with pdf) the report saved.
 bool measureRoad(const Road& road, const QString& pdf, double& memory) {
     bool met = true;
-    const int logs = [&] {
-        return road.records()->rowCount();
-    }();
+    const int logs = road.records()->rowCount();
     double firstLaidOut = 0;
     double firstDrawn = 0;
     double counted = 0;
