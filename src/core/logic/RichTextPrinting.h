@@ -16,7 +16,7 @@ void insertWholeLine(QTextCursor& cursor, const QString& text);
 // a copy is laid out on the printer. A picture taller than a page runs on over the next pages;
 // margins that leave no room for one line of the box's text stop with an error. Runs inserted
 // with insertWholeLine() that are wider than the line are printed at the largest size at
-// which they fit. Errors (a
-// cancelled print dialog included) pass to the caller as AppError; the job is then dropped.
+// which they fit. Errors (a cancelled print dialog included) pass to the caller as AppError;
+// the job is then dropped.
 void PrintRTF(const QTextDocument& document, int leftMargin, int topMargin, int rightMargin,
               int bottomMargin);
