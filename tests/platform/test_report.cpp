@@ -576,6 +576,7 @@ private Q_SLOTS:
             QVERIFY(e.isCancel());
         }
     }
+
     void thePreviewShowsItsFirstPageAndPagesOn() {
         ScriptedDialogs dialogs;
         Report report(testLayout());
