@@ -543,8 +543,9 @@ public:
     // Lays out the page that follows where `at` stands, into page, or only counts it.
     void layOutPage(Cursor& at, ReportPage* page) {
         const int number = at.pages + 1;
-        Block foot = layOutSection(pageFooter, -1, number);
-        Block head = layOutSection(pageHeader, -1, number);
+        // A page only counted needs no more of its header and footer than their heights.
+        Block foot = layOutSection(pageFooter, -1, number, !page);
+        Block head = layOutSection(pageHeader, -1, number, !page);
         const double bodyBottom = layout.paperTwips.height() - layout.bottomMargin - foot.height;
         double y = layout.topMargin;
         if (bodyBottom - y - head.height <= Epsilon)
