@@ -1,5 +1,7 @@
 #include "DataReport1.h"
 
+#include "LayoutTable.h"
+
 namespace {
 
 struct DetailRow {
@@ -42,11 +44,7 @@ DataReport1::DataReport1() : Report(makeLayout()) {
 }
 
 ReportLayout DataReport1::makeLayout() {
-    ReportFont font;
-    font.name = QStringLiteral("Arial");
-    font.size = 8.25;
-    ReportLayout layout(QStringLiteral("Vellagons"), 9240, font);
-    layout.leftMargin = layout.rightMargin = layout.topMargin = layout.bottomMargin = 1440;
+    ReportLayout layout = LayoutTable::inchMargins(QStringLiteral("Vellagons"), 9240);
 
     ReportSection& header = layout.reportHeader();
     header.setHeight(645);
