@@ -384,12 +384,8 @@ QStringList DataControl::forEachRow(const std::function<bool(QVariantList& value
                 if (key >= 0 && key < m_rows.size())
                     rows.insert(key, m_rows.at(key));
         } else {
-            QString array = QStringLiteral("[");
-            for (qint64 key : batch)
-                array += QString::number(key) + QLatin1Char(',');
-            array.back() = QLatin1Char(']');
             m_db.readRows(
-                sql, {array},
+                sql, {RecordSource::idArray(batch)},
                 [&](QVariantList& row) {
                     const qint64 key = row.takeFirst().toLongLong();
                     rows.insert(key, std::move(row));

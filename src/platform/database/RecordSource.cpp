@@ -201,6 +201,19 @@ IdStatements idStatements(const QString& table, const SingleTable& source,
             byId + QStringLiteral(" IN (?, ?)") + clausesWith(byOrder, order)};
 }
 
+QString idArray(std::span<const qint64> ids) {
+    QString text;
+    text.reserve(qsizetype(ids.size()) * 8 + 2);
+    text += QLatin1Char('[');
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QString::number(ids[i]);
+    }
+    text += QLatin1Char(']');
+    return text;
+}
+
 QString selectColumns(const QString& table, const SingleTable& source, const QStringList& chosen,
                       const QStringList& columns) {
     QStringList names;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 
 // Reads a record source (a SELECT in SQLite's dialect) to see whether it lists the rows of one
 // table, so that a data control can keep only the row ids and read a row when it is shown.
@@ -39,6 +40,10 @@ struct IdStatements {
 // the order: the same ids in the same order.
 IdStatements idStatements(const QString& table, const SingleTable& source,
                           const QStringList& columns, bool sortAfterScan = false);
+
+// The ids as a JSON array, the one parameter by which a statement reads rows by their ids
+// ("... IN (SELECT value FROM json_each(?))").
+QString idArray(std::span<const qint64> ids);
 
 // The same source reading only the chosen columns (names of `columns`, the table's), in the
 // same order.

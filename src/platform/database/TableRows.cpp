@@ -118,11 +118,8 @@ std::optional<QList<qint64>> TableRows::merged(const QList<qint64>& base,
 
     // ... and those still in the set come back, in the set's order, each before the first
     // kept row that does not come before it.
-    QString array = QStringLiteral("[");
-    for (qint64 id : changed)
-        array += QString::number(id) + QLatin1Char(',');
-    array.back() = QLatin1Char(']');
-    const QList<qint64> arrivals = m_db.rowIds(m_sql.arrivals, QVariantList{array} + m_params);
+    const QList<qint64> arrivals =
+        m_db.rowIds(m_sql.arrivals, QVariantList{RecordSource::idArray(changed)} + m_params);
     if (arrivals.isEmpty())
         return kept;
     QList<qint64> result(kept.size() + arrivals.size());

@@ -107,20 +107,12 @@ const TableRecords::Chunk* TableRecords::chunkOf(int row) const {
             oldest = &chunk;
     }
     const int count = int(std::min<qsizetype>(m_chunkRows, m_ids.size() - first));
-    QByteArray array;
-    array.reserve(count * 8 + 2);
-    array += '[';
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            array += ',';
-        array += QByteArray::number(m_ids.at(first + i));
-    }
-    array += ']';
     Chunk& chunk = *oldest;
     chunk.first = -1; // until the chunk is whole
     QList<qint64> found;
     found.reserve(count);
-    m_db.readRows(m_sql, {QString::fromLatin1(array)}, chunk.rows, &found);
+    m_db.readRows(m_sql, {RecordSource::idArray(std::span(m_ids).subspan(first, count))},
+                  chunk.rows, &found);
     QHash<qint64, int> arrival;
     arrival.reserve(found.size());
     for (int i = 0; i < found.size(); ++i)

@@ -25,26 +25,12 @@ const QString CopiedFields =
     QStringLiteral("[Client], [Project], [Employee], [Rate], [Vellagon], [VellaGraphic], "
                    "[Log Summary], [Fee], [Beginning Time], [Ending Time], [Duration]");
 
-// The ids as a JSON array, which one statement turns into rows.
-QString idArray(const QList<qint64>& ids) {
-    QString text;
-    text.reserve(ids.size() * 8 + 2);
-    text += QLatin1Char('[');
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        if (i > 0)
-            text += QLatin1Char(',');
-        text += QString::number(ids.at(i));
-    }
-    text += QLatin1Char(']');
-    return text;
-}
-
 // Inserts the attached source's logs with the ids, in their order, into main.
 void insertLogs(const Database& target, const QList<qint64>& ids) {
     target.write(QStringLiteral("CREATE TEMP TABLE [shown logs] (id INTEGER)"));
     target.write(
         QStringLiteral("INSERT INTO temp.[shown logs] (id) SELECT value FROM json_each(?)"),
-        {idArray(ids)});
+        {RecordSource::idArray(ids)});
     // The list is read in its own order; each log is found by its id.
     target.write(QStringLiteral("INSERT INTO main.[Vellagons] (%1) SELECT %2 FROM "
                                 "temp.[shown logs] AS s CROSS JOIN %3.[Vellagons] AS v "
